@@ -1,0 +1,2 @@
+// Placeholder; the composition benchmark follows.
+int main() { return 0; }

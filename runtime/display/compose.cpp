@@ -1,0 +1,128 @@
+// Frame composition: clears the screen, draws the visible views in order, shows the result.
+#include "display/compose.h"
+
+#include "display/images.h"
+#include "display/views.h"
+#include "shell/device.h"
+#include "shell/runtime.h"
+#include "tessaril.h"
+
+namespace tessaril {
+namespace {
+
+constexpr int kOpaque = 255;
+
+struct Composition {
+  Surface screen;
+  Surface window;
+};
+
+Composition& Surfaces() {
+  static auto* surfaces = new Composition();
+  return *surfaces;
+}
+
+ClipRect ScreenClip() {
+  const Rect& screen = CurrentGeometry().screen;
+  return {0, 0, screen.width, screen.height};
+}
+
+// Each byte of the alpha plane (all 255 without one) becomes (b * alpha + 128) / 255, in the
+// view's own buffer, so that an image shown by several views is never changed.
+const std::uint8_t* Translucency(View& v, const platform::Picture& picture) {
+  const std::size_t n = static_cast<std::size_t>(picture.width) * picture.height;
+  v.translucency.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int b = picture.HasAlpha() ? picture.alpha[i] : kOpaque;
+    v.translucency[i] = static_cast<std::uint8_t>((b * v.alpha + 128) / kOpaque);
+  }
+  return v.translucency.data();
+}
+
+void DrawPlain(View& v, const platform::Picture& picture, int x, int y, int w, int h) {
+  const std::uint8_t* alpha = v.alpha < kOpaque ? Translucency(v, picture) : nullptr;
+  DrawPicture(picture, alpha, Surfaces().screen, x, y, w, h, ScreenClip());
+}
+
+// The rotated copy is made when the angle differs from the copy's angle, or when the view's
+// picture changed since the copy was made; otherwise the cached copy is drawn.
+void DrawRotated(View& v, const platform::Picture& picture) {
+  const unsigned generation = ImageGeneration(v.image);
+  if (v.angle != v.copyAngle || v.rotatedImage != v.image ||
+      v.rotatedGeneration != generation) {
+    RotatePicture(picture, v.angle, &v.rotated);
+    v.copyAngle = v.angle;
+    v.rotatedImage = v.image;
+    v.rotatedGeneration = generation;
+    CountRotation();
+  }
+  const int left = v.x + picture.width / 2 - v.rotated.width / 2;
+  const int top = v.y + picture.height / 2 - v.rotated.height / 2;
+  if (v.width != picture.width) {
+    DrawPlain(v, v.rotated, left, top, v.width, v.height);
+  } else {
+    DrawPlain(v, v.rotated, left, top, v.rotated.width, v.rotated.height);
+  }
+}
+
+void DrawView(int handle) {
+  View& v = ViewAt(handle);
+  if (v.textRecord != 0) {
+    TextWinDraw(v.textRecord);
+    return;
+  }
+  if (v.image < 0 || v.image >= ImageCount()) return;
+  const platform::Picture& picture = ImagePicture(v.image);
+  if (picture.Empty()) return;
+  if (v.angle != 0) {
+    DrawRotated(v, picture);
+    return;
+  }
+  DrawPlain(v, picture, v.x, v.y, v.width, v.height);
+}
+
+}  // namespace
+
+void ResetComposition() { Surfaces() = Composition(); }
+
+void CreateSurfaces() {
+  Surfaces().window.Create(kWindowSize, kWindowSize);
+  Surfaces().screen.Create(kScreenSurfaceSize, kScreenSurfaceSize);
+}
+
+Surface& ScreenSurface() { return Surfaces().screen; }
+Surface& WindowSurface() { return Surfaces().window; }
+
+void SetWindowSurfaceSize(int width, int height) {
+  Surfaces().window.width = width;
+  Surfaces().window.height = height;
+}
+
+void ClearScreen() { Surfaces().screen.Clear(); }
+
+void DrawViews() {
+  for (int view = 1; view < ViewCount(); ++view) {
+    if (ViewAt(view).visible != 0) DrawView(view);
+  }
+}
+
+void CopyScreenToWindow() {
+  const Rect& screen = CurrentGeometry().screen;
+  CopyRect(Surfaces().screen, 0, 0, screen.width, screen.height, Surfaces().window, screen.x,
+           screen.y);
+}
+
+void PresentWindow() {
+  if (!HaveBackend()) return;
+  Surface& window = Surfaces().window;
+  if (window.pixels.empty()) return;
+  CurrentBackend().Present(window.pixels.data(), window.stride, window.width, window.height);
+}
+
+void PaintWindow() {
+  if (Surfaces().window.pixels.empty()) return;
+  CopyPicture(SkinPicture(), Surfaces().window, 0, 0);
+  PresentWindow();
+}
+
+}  // namespace tessaril

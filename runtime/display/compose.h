@@ -1,0 +1,26 @@
+// Frame composition: the screen and window surfaces, the view walk, the copies to the window.
+#pragma once
+
+#include "display/draw.h"
+
+namespace tessaril {
+
+void ResetComposition();
+// Start-up: creates the window surface and the screen surface, both black.
+void CreateSurfaces();
+Surface& ScreenSurface();
+Surface& WindowSurface();
+void SetWindowSurfaceSize(int width, int height);
+
+// Clears the screen surface's application screen to black.
+void ClearScreen();
+// Draws every visible view in ascending handle order onto the screen surface.
+void DrawViews();
+// Copies the application screen into the window surface at the screen's place in the skin.
+void CopyScreenToWindow();
+// Copies the window surface (skin-sized) to the window.
+void PresentWindow();
+// Paint handler: the skin at its natural size into the window surface, then present.
+void PaintWindow();
+
+}  // namespace tessaril

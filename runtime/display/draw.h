@@ -1,0 +1,45 @@
+// Pixel work on 24-bit BGR surfaces: scaled, clipped, keyed and blended copies, and rotation.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tessaril {
+
+// A 24-bit BGR drawing target; `width` x `height` is the part in use.
+struct Surface {
+  int width = 0;
+  int height = 0;
+  int capacityWidth = 0;
+  int capacityHeight = 0;
+  int stride = 0;
+  std::vector<std::uint8_t> pixels;
+
+  void Create(int w, int h);  // allocates w x h, black, in use whole
+  void Clear();               // blacks out the part in use
+  std::uint8_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
+};
+
+struct ClipRect {
+  int left, top, right, bottom;  // right and bottom excluded
+};
+
+// Draws `picture` scaled to w x h (nearest neighbour) with its top-left corner at (x, y),
+// clipped to `clip` and the target. A negative w or h stands for the picture's own size; an
+// empty picture or a w or h of 0 draws nothing. `alpha`, when given, replaces the picture's
+// own alpha plane (width * height bytes).
+void DrawPicture(const platform::Picture& picture, const std::uint8_t* alpha, Surface& target,
+                 int x, int y, int w, int h, const ClipRect& clip);
+
+// Turns `source` about its centre by `degrees` clockwise into a picture just large enough to
+// hold it, with bilinear interpolation; whole quarter turns are exact.
+void RotatePicture(const platform::Picture& source, int degrees, platform::Picture* out);
+
+// Copies a w x h rectangle between surfaces, clipped to the destination.
+void CopyRect(const Surface& from, int fx, int fy, int w, int h, Surface& to, int tx, int ty);
+// Draws a whole picture at its own size, opaque (for the skin).
+void CopyPicture(const platform::Picture& picture, Surface& to, int x, int y);
+
+}  // namespace tessaril

@@ -1,0 +1,45 @@
+// The view table: images placed on the application screen, in drawing order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tessaril {
+
+inline constexpr int kMaxViews = 2000;
+
+struct View {
+  int image = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  int textRecord = 0;
+  int angle = 0;
+  int copyAngle = 0;
+  int alpha = 255;
+  int copyAlpha = 255;
+  std::vector<std::uint8_t> translucency;  // per-view scaled copy of an alpha plane
+  platform::Picture rotated;               // the image turned by copyAngle
+  int rotatedImage = -1;                   // image and picture generation the copy was made from
+  unsigned rotatedGeneration = 0;
+  int visible = 0;
+};
+
+void ResetViews();
+int ViewCount();
+View& ViewAt(int view);
+
+// The one handle check of the view table: prints "<operation> - view does not exist".
+bool ViewExists(int view, const char* operation);
+
+int ViewTouchLink(int view);
+void SetViewTouchLink(int view, int touch);
+
+// Number of rotated copies made since start-up (the expensive step, cached per view).
+long RotationCount();
+void CountRotation();
+
+}  // namespace tessaril

@@ -1,0 +1,52 @@
+// Tessaril embedding interface: how a host program, a test or a tool starts and drives the runtime.
+//
+// The headless backend has no window: its millisecond clock moves only when the host says so,
+// input is injected here, and message boxes are recorded instead of shown.
+#pragma once
+
+// Windowed program entry: opens the device window and runs the message loop until it closes.
+// With maxFrames above 0 the window closes after that many frames (without AppExit), and a
+// screenshot path, when given, receives the application screen as PNG. Returns the exit code.
+int HostRunWindowed(int maxFrames, const char* screenshotPath);
+
+// Headless program entry: the same start-up sequence with `folder` standing for the executable's
+// folder (its Assets/ and Documents/). Calls AppStart. Returns 1 on success.
+int HostStartHeadless(const char* folder);
+
+// n times: advance the virtual clock by 33 ms and run one idle pass of the frame clock.
+void HostRunFrames(int n);
+// Finer control of the virtual clock: move it without running anything, then run idle passes.
+void HostAdvanceClock(int milliseconds);
+void HostIdle(void);
+// Sets the virtual clock's reading (before or after start), e.g. just below its wrap-around.
+void HostSetClock(unsigned int milliseconds);
+int HostFrameCount(void);
+
+// Pointer input in window coordinates: kind 1 press, 2 move, 3 release; clicks 2 marks the second
+// press of a double click.
+void HostMouse(int kind, int x, int y);
+void HostMouseClicks(int kind, int x, int y, int clicks);
+// One character message with the Shift state.
+void HostChar(int code, int shift);
+
+// The application screen of the last frame: BGR rows top-down.
+const unsigned char* HostScreen(int* width, int* height, int* stride);
+// Writes the application screen as a PNG file. Returns 1 on success.
+int HostWriteScreenPng(const char* path);
+// The whole window picture (skin with the screen inside), for tools and tests.
+const unsigned char* HostWindow(int* width, int* height, int* stride);
+
+// Where diagnostics and message boxes go; the sinks stay until replaced (null restores defaults).
+void HostSetDiagnosticSink(void (*sink)(const char* text));
+void HostSetMessageBoxSink(void (*sink)(const char* caption, const char* text));
+
+// Captures everything the headless mixer plays from now on into a WAV file (44100 Hz stereo,
+// 16-bit), written when capture stops or at shutdown. Returns 1 on success.
+int HostAudioCaptureStart(const char* path);
+void HostAudioCaptureStop(void);
+
+// 1 while the runtime runs; 0 before start, after a failed start and after the exit path.
+int HostRunning(void);
+
+// The exit steps. Does not call AppExit. Safe after a failed start and after the exit path.
+void HostShutdown(void);

@@ -1,0 +1,6 @@
+// Reset hook of the button table.
+#pragma once
+
+namespace tessaril {
+void ResetButtons();
+}

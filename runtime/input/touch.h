@@ -1,0 +1,16 @@
+// Touch areas: the routing of touch events in screen coordinates to the application's callbacks.
+#pragma once
+
+namespace tessaril {
+
+void ResetTouches();
+
+// Touch events from the device skin, already in screen coordinates.
+void TouchDown(int x, int y);
+void TouchMove(int x, int y);
+void TouchUp(int x, int y);
+
+// The area that the current touch belongs to, 0 when none.
+int CapturedTouch();
+
+}  // namespace tessaril

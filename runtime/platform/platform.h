@@ -1,0 +1,146 @@
+// The platform contract: everything the runtime needs from the machine, behind one header.
+//
+// Two backends implement `Backend` (a windowed one on SDL2 and a headless one driven by the host).
+// The codec services below (pictures, fonts, MP3) are shared by both. Backends only move pixels,
+// samples and events; they never reach into the runtime's tables.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessaril::platform {
+
+// ---- Pictures -----------------------------------------------------------------------------------
+
+// A decoded picture: BGR pixel rows top-down, and either an alpha plane or a transparent colour
+// or neither.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  int stride = 0;                     // bytes per pixel row, a multiple of 4
+  std::vector<std::uint8_t> pixels;   // stride * height bytes, blue, green, red per pixel
+  std::vector<std::uint8_t> alpha;    // width * height opacity bytes (255 opaque); empty: none
+  bool hasKey = false;                // pixels of colour `key` (0xRRGGBB) are transparent
+  std::uint32_t key = 0;
+
+  bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+  bool HasAlpha() const { return !alpha.empty(); }
+  void Clear() { *this = Picture(); }
+  // Allocates a black picture of the given size without alpha.
+  void Allocate(int w, int h);
+};
+
+enum class ImageHint { kNone, kJpeg, kTga, kPng };
+
+// Loads a picture file: with a hint, first as that format; if there is no hint or that fails,
+// by recognising the content. Returns false (and leaves `out` empty) on any failure.
+bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out);
+// Decodes a PNG file held in memory.
+bool DecodePngMemory(const void* data, std::size_t size, Picture* out);
+// Writes BGR rows as a truecolour PNG file.
+bool WritePngFile(const std::string& path, const std::uint8_t* bgr, int stride, int width,
+                  int height);
+
+// ---- Native fonts -----------------------------------------------------------------------------
+
+// A platform font made from a face name ("Verdana Bold", "Times New Roman") and a character
+// height in pixels. Strings are 8-bit Latin-1.
+class NativeFont {
+ public:
+  virtual ~NativeFont() = default;
+  // Width in pixels of the string as DrawText lays it out.
+  virtual int Measure(const char* text) = 0;
+  // Draws the string with its cell's top-left corner at (x, y), anti-aliased in colour
+  // 0xRRGGBB over the BGR target, transparent background, clipped to the target.
+  virtual void Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr,
+                    int stride, int width, int height) = 0;
+};
+std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight);
+
+// ---- MP3 decoding ------------------------------------------------------------------------------
+
+// Decodes MPEG audio held in memory into interleaved signed 16-bit PCM, frame by frame: the
+// first step may fill up to `maxBytes`, every further step offers `stepBytes` of room and
+// decoding stops before the output would pass `maxBytes`, when the input is used up, or at an
+// error (keeping what came before). Returns false only if the decoder could not be set up.
+bool DecodeMp3(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
+               std::size_t stepBytes, std::vector<std::uint8_t>* pcm);
+
+// ---- Audio output ------------------------------------------------------------------------------
+
+// Effect channels play 22050 Hz mono 16-bit PCM; each started effect gets the output's own
+// converted copy, freed when the channel is released. Music plays 44100 Hz stereo 16-bit PCM
+// on a stream of its own, straight from the caller's buffer (which outlives the music).
+class AudioOutput {
+ public:
+  static constexpr int kEffectChannels = 10;
+  virtual ~AudioOutput() = default;
+  virtual bool Open() = 0;  // false when there is no audio device at all
+  virtual void Close() = 0;
+  virtual bool StartEffect(int channel, const std::int16_t* pcm, std::size_t bytes,
+                           bool loop) = 0;
+  virtual bool ReleaseEffect(int channel) = 0;  // stops and frees; true when nothing was held
+  virtual bool EffectPlaying(int channel) = 0;
+  virtual void StartMusic(const std::uint8_t* pcm, std::size_t bytes, bool loop) = 0;
+  virtual void StopMusic() = 0;
+  virtual void SetVolume(int percent) = 0;  // master volume 0..100 of effects and music
+};
+
+// ---- Window, clock and events -----------------------------------------------------------------
+
+enum class EventKind { kMouseDown, kMouseMove, kMouseUp, kChar, kExpose, kClose };
+
+struct Event {
+  EventKind kind = EventKind::kExpose;
+  int x = 0;        // window coordinates for mouse events
+  int y = 0;
+  int clicks = 1;   // 2 for the second press of a quick double click
+  int code = 0;     // 8-bit character code for kChar
+  bool shift = false;
+};
+
+// One rectangle of a window shape, edges left/top inclusive, right/bottom exclusive.
+struct ShapeRect {
+  int left, top, right, bottom;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* Name() const = 0;
+  // Folder of the running program, ending with "/".
+  virtual std::string ExecutableFolder() = 0;
+  virtual bool OpenWindow(const char* title, int width, int height) = 0;
+  virtual void ShowWindow() = 0;
+  virtual void CloseWindow() = 0;
+  virtual std::uint32_t Milliseconds() = 0;
+  // Blocks until `ms` milliseconds have passed or an event is waiting, whichever is first.
+  virtual void Wait(std::uint32_t ms) = 0;
+  virtual bool PollEvent(Event* event) = 0;
+  // Shows the top-left width x height of a BGR picture in the window.
+  virtual void Present(const std::uint8_t* bgr, int stride, int width, int height) = 0;
+  // Makes only the given rectangles of the window visible.
+  virtual void SetShape(const ShapeRect* rects, int count) = 0;
+  // Lets the pointer drag the window until the button is released.
+  virtual void BeginWindowDrag() = 0;
+  virtual void ShowMessageBox(const char* caption, const char* text) = 0;
+  virtual void DebugOutput(const char* text) = 0;
+  virtual AudioOutput& Audio() = 0;
+};
+
+std::unique_ptr<Backend> CreateSdlBackend();
+
+// The headless backend, with the controls only a host has.
+class HeadlessBackend : public Backend {
+ public:
+  virtual void AdvanceClock(std::uint32_t ms) = 0;
+  virtual void SetClock(std::uint32_t ms) = 0;
+  virtual bool StartAudioCapture(const std::string& wavPath) = 0;
+  virtual void StopAudioCapture() = 0;
+};
+std::unique_ptr<HeadlessBackend> CreateHeadlessBackend();
+
+}  // namespace tessaril::platform

@@ -1,0 +1,163 @@
+// The simulated device: orientation, skin geometry, the skin's controls and the accelerometer.
+#include "shell/device.h"
+
+#include <vector>
+
+#include "display/compose.h"
+#include "input/touch.h"
+#include "shell/runtime.h"
+#include "shell/skin.h"
+#include "tessaril.h"
+#include "text/keyboard.h"
+
+namespace tessaril {
+namespace {
+
+constexpr DeviceGeometry kLandscape = {
+    728, 383, {131, 30, 480, 320}, {624, 157, 71, 71}, 661, 298, 659, 90, 127, 27, 615, 353};
+constexpr DeviceGeometry kPortrait = {
+    383, 728, {33, 131, 320, 480}, {156, 624, 71, 71}, 92, 668, 291, 659, 30, 127, 357, 615};
+
+constexpr int kRotateHalfSize = 45;
+constexpr int kPadHalfSize = 72;
+constexpr float kAccelPerPixel = 0.02f;
+constexpr float kAccelReadingScale = 1000.0f;
+constexpr int kAllowPortrait = 1;
+constexpr int kAllowLandscape = 2;
+constexpr int kAllowBoth = 3;
+
+struct DeviceState {
+  bool landscape = false;
+  int allowed = kAllowPortrait;
+  OrientationCallback callback = nullptr;
+  const DeviceGeometry* geometry = &kPortrait;
+  platform::Picture skin;
+  bool accelDrag = false;
+  bool rotatePress = false;
+  float accelX = 0.0f;
+  float accelY = 0.0f;
+  float accelZ = 0.0f;
+};
+
+DeviceState g_device;
+
+bool OnSquare(int px, int py, int cx, int cy, int half) {
+  return px >= cx - half && px < cx + half && py >= cy - half && py < cy + half;
+}
+
+bool OutsideDragFree(const DeviceGeometry& g, int px, int py) {
+  return px < g.freeLeft || px > g.freeRight || py < g.freeTop || py > g.freeBottom;
+}
+
+int AccelReading(float value) { return static_cast<int>(value * kAccelReadingScale); }
+
+}  // namespace
+
+const DeviceGeometry& CurrentGeometry() { return *g_device.geometry; }
+bool IsLandscape() { return g_device.landscape; }
+const platform::Picture& SkinPicture() { return g_device.skin; }
+
+void ResetDevice() { g_device = DeviceState(); }
+
+int SwitchOrientation(bool landscape) {
+  g_device.landscape = landscape;
+  g_device.geometry = landscape ? &kLandscape : &kPortrait;
+  std::vector<platform::ShapeRect> shape;
+  g_device.skin.Clear();
+  LoadSkin(landscape, &g_device.skin, &shape);
+  SetWindowSurfaceSize(g_device.geometry->skinWidth, g_device.geometry->skinHeight);
+  if (HaveBackend() && !shape.empty()) {
+    CurrentBackend().SetShape(shape.data(), static_cast<int>(shape.size()));
+  }
+  PaintWindow();
+  if (g_device.callback == nullptr) return 0;
+  return g_device.callback(landscape ? kOrientationLandscape : kOrientationPortrait);
+}
+
+void PointerPress(int px, int py) {
+  EditEndFocus();
+  const DeviceGeometry& g = *g_device.geometry;
+  if (g.home.Contains(px, py)) {
+    TakeExitPath();
+    return;
+  }
+  if (g.screen.Contains(px, py)) {
+    TouchDown(px - g.screen.x, py - g.screen.y);
+    return;
+  }
+  if (OnSquare(px, py, g.padX, g.padY, kPadHalfSize)) {
+    g_device.accelDrag = true;
+    return;
+  }
+  if (OnSquare(px, py, g.rotateX, g.rotateY, kRotateHalfSize)) {
+    g_device.rotatePress = true;
+    return;
+  }
+  if (OutsideDragFree(g, px, py) && HaveBackend()) CurrentBackend().BeginWindowDrag();
+}
+
+void PointerMove(int px, int py) {
+  const DeviceGeometry& g = *g_device.geometry;
+  if (g_device.accelDrag) {
+    if (OnSquare(px, py, g.padX, g.padY, kPadHalfSize)) {
+      g_device.accelX = static_cast<float>(px - g.padX) * kAccelPerPixel;
+      g_device.accelY = static_cast<float>(py - g.padY) * kAccelPerPixel;
+    }
+    return;
+  }
+  if (g_device.rotatePress) return;
+  if (g.screen.Contains(px, py)) TouchMove(px - g.screen.x, py - g.screen.y);
+}
+
+void PointerRelease(int px, int py) {
+  g_device.accelDrag = false;
+  g_device.accelX = 0.0f;
+  g_device.accelY = 0.0f;
+  if (g_device.rotatePress) {
+    g_device.rotatePress = false;
+    const int allowed = g_device.allowed;
+    if (g_device.landscape && (allowed == kAllowPortrait || allowed == kAllowBoth)) {
+      SwitchOrientation(false);
+    } else if (!g_device.landscape && (allowed == kAllowLandscape || allowed == kAllowBoth)) {
+      SwitchOrientation(true);
+    } else {
+      DebugPrint("Use AutoRotateInit to allow auto rotation\n");
+    }
+    return;
+  }
+  const DeviceGeometry& g = *g_device.geometry;
+  if (g.screen.Contains(px, py)) TouchUp(px - g.screen.x, py - g.screen.y);
+}
+
+}  // namespace tessaril
+
+using tessaril::g_device;
+
+int LandscapeSet(void) {
+  g_device.allowed = tessaril::kAllowLandscape;
+  return tessaril::SwitchOrientation(true);
+}
+
+int PortraitSet(void) {
+  g_device.allowed = tessaril::kAllowPortrait;
+  return tessaril::SwitchOrientation(false);
+}
+
+int AutoRotateInit(int allowed, OrientationCallback callback) {
+  g_device.allowed = allowed;
+  g_device.callback = callback;
+  if (allowed == tessaril::kAllowLandscape) tessaril::SwitchOrientation(true);
+  if (allowed == tessaril::kAllowPortrait) tessaril::SwitchOrientation(false);
+  return 0;
+}
+
+void Vibrate(void) { DebugPrint("Vibrate()\n"); }
+
+int LcdStayOn(int on) {
+  DebugPrint(on != 0 ? "LCD will now stay on\n" : "LCD will dim after timeout when not touched\n");
+  return on;
+}
+
+int AccelGetx(void) { return tessaril::AccelReading(g_device.accelX); }
+int AccelGety(void) { return tessaril::AccelReading(g_device.accelY); }
+int AccelGetz(void) { return tessaril::AccelReading(g_device.accelZ); }

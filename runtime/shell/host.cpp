@@ -1,0 +1,167 @@
+// The embedding interface: windowed and headless entry, injected input, the screen, the sinks.
+#include <cstdio>
+#include <memory>
+
+#include "display/compose.h"
+#include "shell/device.h"
+#include "shell/diagnostics.h"
+#include "shell/frame_clock.h"
+#include "shell/runtime.h"
+#include "shell/shell.h"
+#include "tessaril_host.h"
+
+namespace tessaril {
+namespace {
+
+constexpr int kMousePress = 1;
+constexpr int kMouseMove = 2;
+constexpr int kMouseRelease = 3;
+
+// The headless backend of the current run, when the runtime was started headless.
+platform::HeadlessBackend* g_headless = nullptr;
+// A clock reading the host asked for before the runtime existed.
+bool g_clockPreset = false;
+std::uint32_t g_clockPresetValue = 0;
+
+bool Live() { return HaveBackend() && !Closed(); }
+
+}  // namespace
+}  // namespace tessaril
+
+using namespace tessaril;
+
+int HostRunWindowed(int maxFrames, const char* screenshotPath) {
+  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
+  const std::string folder = backend->ExecutableFolder();
+  if (!StartRuntime(std::move(backend), folder)) {
+    std::fprintf(stderr, "Tessaril: no window could be opened (is there a display?).\n");
+    return 1;
+  }
+  while (!Closed()) {
+    platform::Event event;
+    if (CurrentBackend().PollEvent(&event)) {
+      HandleEvent(event);
+      continue;
+    }
+    const unsigned wait = FrameStep();
+    if (maxFrames > 0 && FrameCounter() >= static_cast<std::uint32_t>(maxFrames)) break;
+    if (wait > 0 && !Closed()) CurrentBackend().Wait(wait);
+  }
+  int status = 0;
+  if (screenshotPath != nullptr && !HostWriteScreenPng(screenshotPath)) {
+    std::fprintf(stderr, "Tessaril: cannot write the screenshot '%s'\n", screenshotPath);
+    status = 1;
+  }
+  ShutdownRuntime();
+  return status;
+}
+
+int HostStartHeadless(const char* folder) {
+  g_headless = nullptr;
+  auto backend = platform::CreateHeadlessBackend();
+  platform::HeadlessBackend* headless = backend.get();
+  if (g_clockPreset) headless->SetClock(g_clockPresetValue);
+  g_clockPreset = false;
+  if (!StartRuntime(std::move(backend), folder != nullptr ? folder : "")) return 0;
+  g_headless = headless;
+  return 1;
+}
+
+void HostAdvanceClock(int milliseconds) {
+  if (g_headless != nullptr && Live()) g_headless->AdvanceClock(milliseconds);
+}
+
+void HostIdle(void) {
+  if (Live()) FrameStep();
+}
+
+void HostRunFrames(int n) {
+  for (int i = 0; i < n && Live(); ++i) {
+    HostAdvanceClock(static_cast<int>(kFramePeriodMs));
+    HostIdle();
+  }
+}
+
+void HostSetClock(unsigned int milliseconds) {
+  if (g_headless != nullptr && Live()) {
+    g_headless->SetClock(milliseconds);
+    return;
+  }
+  g_clockPreset = true;
+  g_clockPresetValue = milliseconds;
+}
+
+int HostFrameCount(void) { return static_cast<int>(FrameCounter()); }
+
+void HostMouseClicks(int kind, int x, int y, int clicks) {
+  if (!Live()) return;
+  platform::Event event;
+  event.x = x;
+  event.y = y;
+  event.clicks = clicks;
+  if (kind == kMousePress) event.kind = platform::EventKind::kMouseDown;
+  else if (kind == kMouseMove) event.kind = platform::EventKind::kMouseMove;
+  else if (kind == kMouseRelease) event.kind = platform::EventKind::kMouseUp;
+  else return;
+  HandleEvent(event);
+}
+
+void HostMouse(int kind, int x, int y) { HostMouseClicks(kind, x, y, 1); }
+
+void HostChar(int code, int shift) {
+  if (!Live()) return;
+  platform::Event event;
+  event.kind = platform::EventKind::kChar;
+  event.code = code;
+  event.shift = shift != 0;
+  HandleEvent(event);
+}
+
+const unsigned char* HostScreen(int* width, int* height, int* stride) {
+  Surface& screen = ScreenSurface();
+  if (screen.pixels.empty()) return nullptr;
+  const Rect& rect = CurrentGeometry().screen;
+  if (width != nullptr) *width = rect.width;
+  if (height != nullptr) *height = rect.height;
+  if (stride != nullptr) *stride = screen.stride;
+  return screen.pixels.data();
+}
+
+const unsigned char* HostWindow(int* width, int* height, int* stride) {
+  Surface& window = WindowSurface();
+  if (window.pixels.empty()) return nullptr;
+  if (width != nullptr) *width = window.width;
+  if (height != nullptr) *height = window.height;
+  if (stride != nullptr) *stride = window.stride;
+  return window.pixels.data();
+}
+
+int HostWriteScreenPng(const char* path) {
+  int width = 0, height = 0, stride = 0;
+  const unsigned char* pixels = HostScreen(&width, &height, &stride);
+  if (pixels == nullptr || path == nullptr) return 0;
+  return platform::WritePngFile(path, pixels, stride, width, height) ? 1 : 0;
+}
+
+void HostSetDiagnosticSink(void (*sink)(const char* text)) { SetDiagnosticSink(sink); }
+
+void HostSetMessageBoxSink(void (*sink)(const char* caption, const char* text)) {
+  SetMessageBoxSink(sink);
+}
+
+int HostAudioCaptureStart(const char* path) {
+  if (g_headless == nullptr || !Live() || path == nullptr) return 0;
+  return g_headless->StartAudioCapture(path) ? 1 : 0;
+}
+
+void HostAudioCaptureStop(void) {
+  if (g_headless != nullptr && HaveBackend()) g_headless->StopAudioCapture();
+}
+
+int HostRunning(void) { return Running() ? 1 : 0; }
+
+void HostShutdown(void) {
+  HostAudioCaptureStop();
+  ShutdownRuntime();
+  g_headless = nullptr;
+}

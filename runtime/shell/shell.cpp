@@ -1,0 +1,183 @@
+// Start-up sequence, frame step, event dispatch and exit path of the runtime shell.
+#include "shell/shell.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "display/compose.h"
+#include "display/images.h"
+#include "display/views.h"
+#include "files/documents.h"
+#include "input/buttons.h"
+#include "input/touch.h"
+#include "shell/device.h"
+#include "shell/diagnostics.h"
+#include "shell/frame_clock.h"
+#include "shell/random.h"
+#include "shell/runtime.h"
+#include "sound/sound.h"
+#include "tessaril.h"
+#include "text/keyboard.h"
+#include "text/text_state.h"
+
+namespace tessaril {
+namespace {
+
+constexpr const char* kWindowTitle = "Tessaril";
+constexpr const char* kDocumentsFolder = "Documents/";
+constexpr const char* kAssetsFolder = "Assets/";
+
+struct ShellState {
+  std::unique_ptr<platform::Backend> backend;
+  std::string folder;
+  std::uint32_t frameCounter = 0;
+  FrameClock clock;
+  bool running = false;
+  bool closed = false;
+};
+
+ShellState g_shell;
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty()) return "./";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+void CreateFolder(const std::string& path) {
+  std::error_code ignored;  // an existing or unwritable folder is not an error here
+  std::filesystem::create_directory(path, ignored);
+}
+
+// Every table empty, every count at its start value, for a fresh runtime.
+void ResetTables() {
+  ResetDevice();
+  ResetRandom();
+  ResetImages();
+  ResetViews();
+  ResetTouches();
+  ResetButtons();
+  ResetText();
+  ResetComposition();
+}
+
+void CloseWindow() {
+  g_shell.running = false;
+  g_shell.closed = true;
+  if (g_shell.backend) g_shell.backend->CloseWindow();
+}
+
+void RunFrame() {
+  SoundReleaseFinished();
+  ++g_shell.frameCounter;
+  g_shell.clock.Advance();
+  ClearScreen();
+  AppFrame();
+  if (!g_shell.running) return;
+  DrawViews();
+  CopyScreenToWindow();
+  PresentWindow();
+}
+
+}  // namespace
+
+platform::Backend& CurrentBackend() { return *g_shell.backend; }
+bool HaveBackend() { return g_shell.backend != nullptr; }
+const std::string& ExecutableFolder() { return g_shell.folder; }
+std::string AssetPath(const std::string& name) { return g_shell.folder + kAssetsFolder + name; }
+std::string DocumentPath(const std::string& name) {
+  return g_shell.folder + kDocumentsFolder + name;
+}
+std::uint32_t FrameCounter() { return g_shell.frameCounter; }
+bool Running() { return g_shell.running; }
+bool Closed() { return g_shell.closed; }
+
+void ShowMessageBox(const char* caption, const char* text) {
+  if (MessageBoxSink sink = CurrentMessageBoxSink()) {
+    sink(caption, text);
+  } else if (HaveBackend()) {
+    CurrentBackend().ShowMessageBox(caption, text);
+  }
+}
+
+void TakeExitPath() {
+  if (g_shell.closed) return;
+  AppExit();
+  CloseWindow();
+}
+
+bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string& folder) {
+  ShutdownRuntime();
+  ResetTables();
+  g_shell = ShellState();
+  g_shell.backend = std::move(backend);
+  g_shell.folder = WithSlash(folder);
+  if (!g_shell.backend->OpenWindow(kWindowTitle, kWindowSize, kWindowSize)) {
+    g_shell.backend.reset();
+    return false;
+  }
+  // What the window's creation does, then the start-up sequence proper.
+  CreateMeasuringFont();
+  SoundInit();
+  g_shell.frameCounter = 0;
+  CreateFolder(g_shell.folder + kDocumentsFolder);
+  CreateFolder(g_shell.folder + kAssetsFolder);
+  ResetDocuments();
+  CreateSurfaces();
+  SwitchOrientation(false);
+  PrepareBuiltinImage();
+  FontNativeInit();
+  AppStart();
+  if (g_shell.closed) return true;  // the application left during its own start
+  g_shell.clock.Start(g_shell.backend->Milliseconds());
+  g_shell.running = true;
+  g_shell.backend->ShowWindow();
+  PaintWindow();
+  return true;
+}
+
+unsigned FrameStep() {
+  if (!g_shell.running) return kFramePeriodMs;
+  const std::uint32_t wait = g_shell.clock.MsUntilDue(g_shell.backend->Milliseconds());
+  if (wait > 0) return wait;
+  RunFrame();
+  return 0;
+}
+
+void HandleEvent(const platform::Event& event) {
+  if (g_shell.closed || !g_shell.backend) return;
+  switch (event.kind) {
+    case platform::EventKind::kMouseDown:
+      // The second press of a double click is not routed; its release is.
+      if (event.clicks < 2) PointerPress(event.x, event.y);
+      break;
+    case platform::EventKind::kMouseMove:
+      PointerMove(event.x, event.y);
+      break;
+    case platform::EventKind::kMouseUp:
+      PointerRelease(event.x, event.y);
+      break;
+    case platform::EventKind::kChar:
+      KeyboardChar(event.code, event.shift);
+      break;
+    case platform::EventKind::kExpose:
+      PaintWindow();
+      break;
+    case platform::EventKind::kClose:
+      CloseWindow();
+      break;
+  }
+}
+
+void ShutdownRuntime() {
+  if (!g_shell.backend) return;
+  MusicStop();
+  g_shell.running = false;
+  SoundExit();
+  CloseAllDocuments();
+  g_shell.backend->CloseWindow();
+  g_shell.backend.reset();
+  ResetTables();
+}
+
+}  // namespace tessaril

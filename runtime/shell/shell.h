@@ -1,0 +1,25 @@
+// The shell's life cycle: start-up on a backend, the frame step, event dispatch, shutdown.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tessaril {
+
+// Empties every table and takes the start-up sequence on `backend` with `folder` as the
+// executable's folder (its Assets/ and Documents/). Calls AppStart. False if no window opened.
+bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string& folder);
+// Runs one frame if one is due. Returns the milliseconds to wait otherwise (0 after a frame).
+unsigned FrameStep();
+// One message of the window: pointer, character, paint or close.
+void HandleEvent(const platform::Event& event);
+// True while frames run: after start-up, until the window closes.
+bool Running();
+// True once the window has closed (exit path or any other close).
+bool Closed();
+// The exit steps: stop music, release the surfaces and the sound output, close the backend.
+void ShutdownRuntime();
+
+}  // namespace tessaril

@@ -1,0 +1,13 @@
+// Start-up, per-frame and exit hooks of the sound subsystem.
+#pragma once
+
+namespace tessaril {
+
+// Resets the sound table and the channels and opens the effect output. True when it is ready.
+bool SoundInit();
+// Frees the channels whose effect has stopped playing (start of every frame).
+void SoundReleaseFinished();
+// Releases every channel's buffer and the output.
+void SoundExit();
+
+}  // namespace tessaril
