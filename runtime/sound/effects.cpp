@@ -150,7 +150,8 @@ void SoundReleaseFinished() {
 void SoundExit() {
   for (int c = 0; c < kChannels; ++c) ReleaseBuffer(c, "SoundExit");
   if (platform::AudioOutput* out = Output()) out->Close();
-  g_mixer.deviceReady = false;
+  g_mixer = Mixer();
+  ResetSoundTable();  // the blocks go with the output that played them
 }
 
 }  // namespace tessaril
