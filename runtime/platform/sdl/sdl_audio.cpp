@@ -111,6 +111,13 @@ class SdlAudio : public AudioOutput {
  private:
   static bool OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // A driver that lists no output device at all would only fail to open (ALSA without a
+    // sound card, which also fills standard error with its complaints): skip it.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+      SDL_SetError("the audio driver '%s' lists no output device", SDL_GetCurrentAudioDriver());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
     // The last 0 forbids any change of rate, format or channel count.
     if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kDeviceBufferFrames,
                             nullptr, 0) == 0) {
