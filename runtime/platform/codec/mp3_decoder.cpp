@@ -18,6 +18,11 @@ constexpr std::size_t kMinGrowth = 1024 * 1024;
 // Unused room above this is given back when decoding ends.
 constexpr std::size_t kMaxSlack = 1024 * 1024;
 constexpr int kBytesPerSample = 2;
+// No MPEG audio stream decodes to more than this many PCM bytes per input byte (the lowest
+// bit rates give about 45).
+constexpr std::size_t kMaxPcmPerInputByte = 64;
+// Room reserved above the estimated length, for a frame or two of rounding.
+constexpr std::size_t kEstimateMargin = 64 * 1024;
 
 struct DecoderCloser {
   void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
@@ -79,7 +84,10 @@ class Mp3Run {
     if (samples <= 0 || mpg123_getformat(mh_, &rate, &channels, &encoding) != MPG123_OK) return;
     const std::size_t estimate =
         static_cast<std::size_t>(samples) * static_cast<std::size_t>(channels) * kBytesPerSample;
-    pcm_->reserve(std::min(estimate + kMinGrowth / 16, maxBytes_));
+    // A damaged header can claim any length: beyond what the input could possibly hold, the
+    // output simply grows as it comes.
+    const std::size_t plausible = std::min(estimate, size_ * kMaxPcmPerInputByte);
+    pcm_->reserve(std::min(plausible + kEstimateMargin, maxBytes_));
   }
 
   void GiveBackSlack() {
