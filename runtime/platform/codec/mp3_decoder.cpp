@@ -1,5 +1,6 @@
 // MP3 decoding with libmpg123: a whole file held in memory, decoded frame by frame into 16-bit PCM.
 #include <mpg123.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +24,21 @@ constexpr int kBytesPerSample = 2;
 constexpr std::size_t kMaxPcmPerInputByte = 64;
 // Room reserved above the estimated length, for a frame or two of rounding.
 constexpr std::size_t kEstimateMargin = 64 * 1024;
+
+constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+
+// Asks for large pages under the output: filling ten megabytes of fresh small pages costs more
+// than the decoding itself on some machines. Only a hint; nothing changes where it is refused.
+void AdviseLargePages(std::vector<std::uint8_t>* pcm) {
+#ifdef MADV_HUGEPAGE
+  std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(pcm->data());
+  const std::uintptr_t end = (begin + pcm->capacity()) & ~(kLargePage - 1);
+  begin = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)pcm;
+#endif
+}
 
 struct DecoderCloser {
   void operator()(mpg123_handle* handle) const { mpg123_delete(handle); }
@@ -88,6 +104,7 @@ class Mp3Run {
     // output simply grows as it comes.
     const std::size_t plausible = std::min(estimate, size_ * kMaxPcmPerInputByte);
     pcm_->reserve(std::min(plausible + kEstimateMargin, maxBytes_));
+    AdviseLargePages(pcm_);
   }
 
   void GiveBackSlack() {
@@ -106,6 +123,7 @@ class Mp3Run {
     if (needed <= pcm_->capacity()) return;
     const std::size_t grown = pcm_->capacity() + std::max(pcm_->capacity() / 4, kMinGrowth);
     pcm_->reserve(std::min(std::max(needed, grown), std::max(needed, maxBytes_)));
+    AdviseLargePages(pcm_);
   }
 
   mpg123_handle* mh_;
