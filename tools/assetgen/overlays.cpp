@@ -62,11 +62,11 @@ void PauseOverlay(PictureSet& set) {
   cairo_t* cr = canvas.cr();
   Dim(cr, 0.6);
   DrawPanel(cr, 110, 90, 260, 120, palette::kBlue, 22);
-  for (double x : {200.0, 226.0}) {
-    RoundedRectPath(cr, x, 106, 16, 40, 4);
+  for (double x : {140.0, 164.0}) {
+    RoundedRectPath(cr, x, 108, 15, 38, 4);
     FillAndOutline(cr, kWhite, kInk, 2.5);
   }
-  TitleText(cr, "PAUSED", 300, 140, 26, kWhite, Align::kCenter);
+  TitleText(cr, "PAUSED", 275, 140, 32, kWhite, Align::kCenter);
   TextStyle hint;
   hint.size = 15;
   hint.outline_width = 1.8;
@@ -85,11 +85,13 @@ void RoundMenu(PictureSet& set) {
   BodyText(cr, "Take a break, then resume", 210, 130, 14, Align::kCenter);
   BodyText(cr, "or go back to the main menu.", 210, 150, 14, Align::kCenter);
   // Badges under the level and coin figures.
-  DrawPanel(cr, kLevelTextX - 6, kLevelTextY - 22, 50, 50, palette::kPurple, 10);
+  // The level badge stays below the menu button at the top right.
+  DrawPanel(cr, kLevelTextX - 62, kLevelTextY - 3, 106, 28, palette::kPurple, 10);
   TextStyle label;
-  label.size = 10;
+  label.size = 11;
   label.outline_width = 1.2;
-  DrawText(cr, "LEVEL", kLevelTextX + 19, kLevelTextY - 8, label);
+  label.align = Align::kLeft;
+  DrawText(cr, "LEVEL", kLevelTextX - 54, kLevelTextY + 15, label);
   DrawPanel(cr, kCoinsTextX - 36, kCoinsTextY - 3, 80, 26, palette::kChocolate, 10);
   CoinGlyph(cr, kCoinsTextX - 22, kCoinsTextY + 10, 9);
   set.Add(names::kRoundMenu, std::move(canvas));
@@ -100,7 +102,7 @@ void LevelResult(PictureSet& set) {
   cairo_t* cr = canvas.cr();
   FactoryWall(cr);
   DrawPanel(cr, 14, 30, kScreenW - 28, kScreenH - 44, Rgb(0x7A3FB8), 18);
-  TitleText(cr, "Level done!", 34, 72, 30, palette::kYellow, Align::kLeft);
+  TitleText(cr, "Level result", 34, 72, 30, palette::kYellow, Align::kLeft);
   TextStyle label;
   label.size = 17;
   label.outline_width = 1.8;
