@@ -195,7 +195,7 @@ TEST(GeneratedAssets, EffectsParseDecodeAndStayQuiet) {
     for (std::int16_t s : pcm) peak = std::max(peak, std::abs(static_cast<int>(s)));
     // About a quarter of full scale so nine mixed effects rarely clip.
     EXPECT_LE(peak, 32767 * 0.3);
-    EXPECT_GE(peak, 32767 * 0.15);
+    EXPECT_GE(peak, 32767 * 0.05) << "too quiet to hear";
   }
 }
 

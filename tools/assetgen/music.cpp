@@ -14,7 +14,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kBeatsPerBar = 4;
-constexpr double kMixPeak = 0.7;
+// Music sits under the effects, which peak at a quarter of full scale.
+constexpr double kMixPeak = 0.45;
 
 struct Note {
   double beat;   // start, in beats from the start of the piece

@@ -119,6 +119,19 @@ void Normalize(Track& track, double peak) {
   for (float& s : track.samples) s *= scale;
 }
 
+void NormalizeLoudness(Track& track, double rms, double peak) {
+  double sum = 0;
+  float largest = 0;
+  for (float s : track.samples) {
+    sum += static_cast<double>(s) * s;
+    largest = std::max(largest, std::fabs(s));
+  }
+  if (largest <= 0 || track.samples.empty()) return;
+  const double current_rms = std::sqrt(sum / static_cast<double>(track.samples.size()));
+  const auto scale = static_cast<float>(std::min(rms / current_rms, peak / largest));
+  for (float& s : track.samples) s *= scale;
+}
+
 std::vector<std::int16_t> ToPcm16(const Track& track) {
   std::vector<std::int16_t> pcm;
   pcm.reserve(track.samples.size());

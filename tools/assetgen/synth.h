@@ -64,6 +64,9 @@ void AddNoise(Track& track, double start, double seconds, const NoiseBurst& burs
 
 // Scales the track so its largest magnitude is `peak` (a fraction of full scale).
 void Normalize(Track& track, double peak);
+// Scales the track towards the root-mean-square level `rms`, but never so far that its
+// largest magnitude passes `peak`.
+void NormalizeLoudness(Track& track, double rms, double peak);
 
 // Converts to 16-bit PCM, clamping at full scale.
 std::vector<std::int16_t> ToPcm16(const Track& track);
