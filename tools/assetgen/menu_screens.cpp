@@ -52,16 +52,16 @@ void MenuBackground(PictureSet& set) {
 }
 
 // Two tiles of clouds and falling sprinkles that scroll down one after the other.
-void CloudTile(PictureSet& set, const char* name, int seed) {
+void CloudTile(PictureSet& set, const char* name, int tile) {
   Canvas canvas(kScreenW, kScreenH);
   cairo_t* cr = canvas.cr();
   const double spots[2][3][3] = {{{80, 70, 0.9}, {300, 200, 0.7}, {200, 290, 0.6}},
                                  {{360, 60, 0.8}, {120, 180, 1.0}, {420, 260, 0.6}}};
-  for (const auto& s : spots[seed]) Cloud(cr, s[0], s[1], s[2], 0.85);
+  for (const auto& s : spots[tile]) Cloud(cr, s[0], s[1], s[2], 0.85);
   const Color sprinkles[4] = {palette::kPink, palette::kYellow, palette::kMint, palette::kPurple};
   for (int i = 0; i < 22; ++i) {
-    const double x = std::fmod(37.0 + i * 97.3 + seed * 53.0, kScreenW);
-    const double y = std::fmod(11.0 + i * 61.7 + seed * 29.0, kScreenH);
+    const double x = std::fmod(37.0 + i * 97.3 + tile * 53.0, kScreenW);
+    const double y = std::fmod(11.0 + i * 61.7 + tile * 29.0, kScreenH);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, i * 0.7);

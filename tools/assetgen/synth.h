@@ -9,7 +9,7 @@ namespace assetgen {
 // Deterministic noise source (xorshift) so every run makes the same sounds.
 class Rng {
  public:
-  explicit Rng(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
+  explicit Rng(std::uint32_t start) : state_(start == 0 ? 0x9E3779B9u : start) {}
   // Uniform in [-1, 1).
   float Next();
   // Uniform integer in [0, n).
