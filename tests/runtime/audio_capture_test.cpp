@@ -142,7 +142,7 @@ TEST_F(Capture, MasterVolumeScalesAndLoudSumsClip) {
   SoundPlay(down);
   SoundPlay(downToo);
   Run(2);
-  SoundSetVolume(0);
+  SoundSetVolume(-20);  // below the range: silence, not inverted sound
   Run(4);
   const fixtures::Wav wav = Stop();
 

@@ -35,9 +35,16 @@ TEST(SdlAudio, WithoutADeviceEveryCallIsHarmless) {
   auto out = tessaril::platform::CreateSdlAudio();
   const std::vector<std::int16_t> pcm = ShortEffect();
   std::vector<std::uint8_t> music(4000, 1);
+  // Effects are timed as if they were heard: a loop goes on, a short effect ends.
   EXPECT_TRUE(out->StartEffect(1, pcm.data(), pcm.size() * 2, true));
-  EXPECT_FALSE(out->EffectPlaying(1));
+  EXPECT_TRUE(out->StartEffect(2, pcm.data(), pcm.size() * 2, false));
+  EXPECT_TRUE(out->EffectPlaying(2));
+  EXPECT_TRUE(EndsWithin(*out, 2, std::chrono::seconds(5)));
+  EXPECT_TRUE(out->EffectPlaying(1));
   EXPECT_TRUE(out->ReleaseEffect(1));
+  EXPECT_FALSE(out->EffectPlaying(1));
+  EXPECT_TRUE(out->StartEffect(3, pcm.data(), 0, false));
+  EXPECT_FALSE(out->EffectPlaying(3));
   out->StartMusic(music.data(), music.size(), true);
   out->StopMusic();
   out->SetVolume(40);

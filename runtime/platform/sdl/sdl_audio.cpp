@@ -24,6 +24,22 @@ constexpr int kDeviceFrameBytes = kDeviceChannels * 2;
 constexpr int kFullVolume = 100;
 constexpr const char* kFallbackDriver = "dummy";
 
+constexpr std::uint64_t kEffectBytesPerSecond = kEffectRate * 2;
+
+// Without a device an effect is only timed, so that it ends (or loops) as if it were heard.
+struct SilentEffect {
+  std::uint64_t startMs = 0;
+  std::uint64_t lengthMs = 0;
+  bool loop = false;
+  bool started = false;
+  SilentEffect() = default;
+  SilentEffect(std::uint64_t start, std::uint64_t length, bool looping)
+      : startMs(start), lengthMs(length), loop(looping), started(length > 0) {}
+  bool Playing(std::uint64_t nowMs) const {
+    return started && (loop || nowMs - startMs < lengthMs);
+  }
+};
+
 // One started effect: the converted copy and the mixer chunk that plays it.
 struct EffectBuffer {
   Uint8* converted = nullptr;
@@ -61,7 +77,10 @@ class SdlAudio : public AudioOutput {
   bool StartEffect(int channel, const std::int16_t* pcm, std::size_t bytes, bool loop) override {
     if (channel < 0 || channel >= kEffectChannels) return false;
     if (!ReleaseEffect(channel)) return false;
-    if (!open_) return true;  // no device: the runtime keeps its books, nothing is heard
+    if (!open_) {
+      silent_[channel] = SilentEffect{SDL_GetTicks64(), bytes * 1000 / kEffectBytesPerSecond, loop};
+      return true;
+    }
     EffectBuffer buffer;
     if (!Convert(pcm, bytes, &buffer)) return false;
     if (Mix_PlayChannel(channel, buffer.chunk, loop ? -1 : 0) != channel) {
@@ -74,6 +93,7 @@ class SdlAudio : public AudioOutput {
 
   bool ReleaseEffect(int channel) override {
     if (channel < 0 || channel >= kEffectChannels) return false;
+    silent_[channel] = SilentEffect();
     EffectBuffer& buffer = effects_[channel];
     if (buffer.chunk == nullptr) return true;
     Mix_HaltChannel(channel);  // synchronous: the mixer no longer reads the copy
@@ -82,7 +102,8 @@ class SdlAudio : public AudioOutput {
   }
 
   bool EffectPlaying(int channel) override {
-    if (!open_ || channel < 0 || channel >= kEffectChannels) return false;
+    if (channel < 0 || channel >= kEffectChannels) return false;
+    if (!open_) return silent_[channel].Playing(SDL_GetTicks64());
     return effects_[channel].chunk != nullptr && Mix_Playing(channel) != 0;
   }
 
@@ -173,6 +194,7 @@ class SdlAudio : public AudioOutput {
   bool open_ = false;
   int volume_ = kFullVolume;
   std::array<EffectBuffer, kEffectChannels> effects_{};
+  std::array<SilentEffect, kEffectChannels> silent_{};
   Mix_Chunk* music_ = nullptr;
 };
 
