@@ -41,6 +41,7 @@ void PutLittleEndian(std::uint8_t* out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// The canonical 44-byte header of a PCM WAV file; the offsets are the format's own.
 std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t dataBytes) {
   std::array<std::uint8_t, kWavHeaderBytes> h{};
   auto text = [&h](std::size_t at, const char* four) {
@@ -79,8 +80,9 @@ class VirtualAudio : public HeadlessAudio {
     const std::size_t samples = bytes / sizeof(std::int16_t);
     voice.frames.assign(samples * kUpsample * kOutputChannels, 0);
     for (std::size_t i = 0; i < samples; ++i) {
-      std::fill_n(voice.frames.begin() + static_cast<std::ptrdiff_t>(i * kUpsample * 2),
-                  kUpsample * kOutputChannels, pcm[i]);
+      std::fill_n(
+          voice.frames.begin() + static_cast<std::ptrdiff_t>(i * kUpsample * kOutputChannels),
+          kUpsample * kOutputChannels, pcm[i]);
     }
     voice.position = 0;
     voice.loop = loop;
@@ -147,15 +149,15 @@ class VirtualAudio : public HeadlessAudio {
     int left = 0, right = 0;
     for (EffectVoice& voice : effects_) {
       if (!voice.playing) continue;
-      left += voice.frames[voice.position * 2];
-      right += voice.frames[voice.position * 2 + 1];
-      if (++voice.position * 2 < voice.frames.size()) continue;
+      left += voice.frames[voice.position * kOutputChannels];
+      right += voice.frames[voice.position * kOutputChannels + 1];
+      if (++voice.position * kOutputChannels < voice.frames.size()) continue;
       voice.position = 0;
       voice.playing = voice.loop;
     }
     if (music_.playing) {
-      left += music_.frames[music_.position * 2];
-      right += music_.frames[music_.position * 2 + 1];
+      left += music_.frames[music_.position * kOutputChannels];
+      right += music_.frames[music_.position * kOutputChannels + 1];
       if (++music_.position >= music_.frameCount) {
         music_.position = 0;
         music_.playing = music_.loop;

@@ -25,6 +25,9 @@ constexpr int kFullVolume = 100;
 constexpr const char* kFallbackDriver = "dummy";
 
 constexpr std::uint64_t kEffectBytesPerSecond = kEffectRate * 2;
+// The converter measures buffers in int and needs room for the converted size (four times the
+// input, with working space): larger effects are refused.
+constexpr std::size_t kMaxEffectBytes = INT32_MAX / 8;
 
 // Without a device an effect is only timed, so that it ends (or loops) as if it were heard.
 struct SilentEffect {
@@ -159,7 +162,7 @@ class SdlAudio : public AudioOutput {
 
   // Converts 22050 Hz mono to the device's format into a buffer of our own.
   static bool Convert(const std::int16_t* pcm, std::size_t bytes, EffectBuffer* out) {
-    if (pcm == nullptr || bytes == 0 || bytes > INT32_MAX / 8) return false;
+    if (pcm == nullptr || bytes == 0 || bytes > kMaxEffectBytes) return false;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, kEffectChannelCount, kEffectRate, AUDIO_S16SYS,
                           kDeviceChannels, kDeviceRate) < 0) {
