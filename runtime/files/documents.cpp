@@ -1,6 +1,8 @@
 // The document file store: 29 numbered file streams over Documents/ and Assets/.
 #include "files/documents.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -37,11 +39,20 @@ DocumentEntry* OpenEntry(int handle) {
   return entry.stream != nullptr ? &entry : nullptr;
 }
 
+bool IsFolder(std::FILE* stream) {
+  struct stat info;
+  return fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 int OpenInEntry(const std::string& path, const char* mode) {
   const int handle = LowestFreeEntry();
   if (handle == 0) return 0;
   std::FILE* stream = std::fopen(path.c_str(), mode);
   if (stream == nullptr) return 0;
+  if (IsFolder(stream)) {  // opening a folder for reading succeeds here, but it is no file
+    std::fclose(stream);
+    return 0;
+  }
   g_documents[handle] = DocumentEntry{stream, LastAccess::kNone};
   return handle;
 }

@@ -130,6 +130,8 @@ TEST_F(Documents, FoldersAreNotMixedAndAssetsAreReadOnly) {
   EXPECT_EQ(DocRead(asset, buffer, 8), 5);
   EXPECT_EQ(DocClose(asset), 1);
   EXPECT_EQ(AssetOpen("missing.dat"), 0);
+  std::filesystem::create_directory(folder_ + "Assets/Sounds");
+  EXPECT_EQ(AssetOpen("Sounds"), 0);  // a folder is not a file
   EXPECT_EQ(DocOpen("missing.dat"), 0);
   EXPECT_EQ(DocCreate("no/such/folder.dat"), 0);
   EXPECT_EQ(DocCreate(nullptr), 0);
