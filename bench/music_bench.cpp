@@ -49,7 +49,7 @@ long StatusKb(const char* field) {
 }
 
 int Make(const char* path, double seconds) {
-  const auto mp3 = fixtures::EncodeMp3(Music(seconds), kRate, 2, 128);
+  const auto mp3 = fixtures::EncodeMp3(Music(seconds), kRate, 2, {.infoFrame = true});
   if (mp3.empty() || !fixtures::WriteFile(path, mp3)) return 1;
   std::printf("wrote %s: %.0f s, %zu bytes\n", path, seconds, mp3.size());
   return 0;

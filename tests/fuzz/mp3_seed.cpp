@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mp3_seed FILE\n");
     return 2;
   }
-  const auto mp3 = fixtures::EncodeMp3(fixtures::Tone(0.1, 44100, 2, 440, 0.3), 44100, 2, 64);
+  const auto mp3 =
+      fixtures::EncodeMp3(fixtures::Tone(0.1, 44100, 2, 440, 0.3), 44100, 2, {.kbps = 64});
   return !mp3.empty() && fixtures::WriteFile(argv[1], mp3) ? 0 : 1;
 }

@@ -52,11 +52,18 @@ TEST_F(Music, DecodesAsTheCommandLineDecoderDoes) {
   Write("Sounds/Stereo.mp3",
         fixtures::EncodeMp3(fixtures::Tone(1.5, 44100, 2, 440, 0.3), 44100, 2));
   Write("Sounds/Mono.mp3",
-        fixtures::EncodeMp3(fixtures::Tone(1.0, 22050, 1, 300, 0.3), 22050, 1, 64));
+        fixtures::EncodeMp3(fixtures::Tone(1.0, 22050, 1, 300, 0.3), 22050, 1, {.kbps = 64}));
+  Write("Sounds/Gapless.mp3", fixtures::EncodeMp3(fixtures::Tone(1.0, 44100, 2, 500, 0.3), 44100, 2,
+                                                  {.infoFrame = true}));
   const int stereo = MusicAdd("Sounds/Stereo.mp3");
   const int mono = MusicAdd("Sounds/Mono.mp3");
+  const int gapless = MusicAdd("Sounds/Gapless.mp3");
   ASSERT_EQ(stereo, 1);
   ASSERT_EQ(mono, 2);
+  ASSERT_EQ(gapless, 3);
+  // With the Info frame, delay and padding are cut: exactly the samples that were encoded.
+  EXPECT_EQ(Pcm(gapless).size(), 44100u * 4);
+  EXPECT_TRUE(Pcm(gapless) == CommandLineDecode("Sounds/Gapless.mp3"));
   const std::vector<std::uint8_t> cli = CommandLineDecode("Sounds/Stereo.mp3");
   EXPECT_GT(cli.size(), 1.4 * 44100 * 4);
   EXPECT_TRUE(Pcm(stereo) == cli);
@@ -157,8 +164,8 @@ TEST_F(Music, OnlyTheFirstSixMillionBytesAreRead) {
 // Copies of a file encoded without the bit reservoir join into one stream of about 53 MB of
 // PCM, of which decoding keeps just under 50,000,000 bytes.
 TEST_F(Music, DecodingStopsBeforeFiftyMillionBytes) {
-  const std::vector<std::uint8_t> piece =
-      fixtures::EncodeMp3(fixtures::Tone(10.0, 44100, 2, 440, 0.3), 44100, 2, 32, false);
+  const std::vector<std::uint8_t> piece = fixtures::EncodeMp3(
+      fixtures::Tone(10.0, 44100, 2, 440, 0.3), 44100, 2, {.kbps = 32, .reservoir = false});
   std::vector<std::uint8_t> file;
   for (int i = 0; i < 30; ++i) file.insert(file.end(), piece.begin(), piece.end());
   ASSERT_LT(file.size(), kMaxInputBytes);
