@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "asset_names.h"
+#include "game/asset_names.h"
 #include "synth.h"
 
 namespace assetgen {
