@@ -25,12 +25,20 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# A display number nobody uses.
-display=""
-for n in $(seq 91 160); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free X display number"; exit 1; }
+# wait_until TENTHS COMMAND...: runs COMMAND every 0.1 s until it succeeds or time runs out.
+wait_until() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+xdo() { timeout 10 xdotool "$@"; }
+x_up() { xdo getmouselocation >/dev/null 2>&1; }
+logged() { grep -q -- "$1" "$log"; }
+count_logged() { grep -c -- "$1" "$log"; }
 
 xvfb_pid=""
 app_pid=""
@@ -42,26 +50,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A white root, so that whatever the shape cuts away is plainly white in a screenshot.
-Xvfb ":$display" -screen 0 1024x768x24 -noreset -wr -nolisten tcp >"$out/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-
-# wait_until TENTHS COMMAND...: runs COMMAND every 0.1 s until it succeeds or time runs out.
-wait_until() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-x_up() { xdotool getmouselocation >/dev/null 2>&1; }
-logged() { grep -q -- "$1" "$log"; }
-count_logged() { grep -c -- "$1" "$log"; }
-
-wait_until 100 x_up || { echo "FAIL: Xvfb did not start"; cat "$out/xvfb.log"; exit 1; }
+# Our own X server on a display number nobody uses; if another server takes the number first,
+# ours gives up at once and the next number is tried. A white root makes whatever the shape
+# cuts away plainly white in a screenshot.
+started=0
+attempts=0
+for n in $(seq 91 139); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  attempts=$((attempts + 1))
+  [ "$attempts" -gt 4 ] && break
+  Xvfb ":$n" -screen 0 1024x768x24 -noreset -wr -nolisten tcp >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  if wait_until 50 x_up && sleep 0.2 && kill -0 "$xvfb_pid" 2>/dev/null; then
+    started=1
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ "$started" = 1 ] || { echo "FAIL: no X server could be started"; cat "$out/xvfb.log"; exit 1; }
 
 # The colour of one pixel of a picture as #RRGGBB.
 pixel() {
@@ -78,14 +87,14 @@ expect_pixel() {  # picture x y colour what
 expect_skin() {  # shot skin-picture wx wy sx sy what
   expect_pixel "$1" "$3" "$4" "$(pixel "$skins/$2" "$5" "$6")" "$7"
 }
-click() { xdotool mousemove "$1" "$2" sleep 0.1 mousedown 1 sleep 0.1 mouseup 1; }
+click() { xdo mousemove "$1" "$2" sleep 0.1 mousedown 1 sleep 0.1 mouseup 1; }
 
 white="#FFFFFF"
 back="#1F8A70"
 button_normal="#FF8800"
 button_pressed="#FFEE00"
 
-(cd "$out" && exec ./app) 2>>"$log" &
+(cd "$out" && SDL_AUDIODRIVER=dummy exec ./app) 2>>"$log" &
 app_pid=$!
 wait_until 100 logged "E2E shown" || { echo "FAIL: the program did not come up"; cat "$log"; exit 1; }
 sleep 0.3
@@ -105,26 +114,26 @@ expect_pixel landscape 610 349 "$back" "landscape: screen's bottom-right pixel s
 expect_pixel landscape 321 160 "$button_normal" "landscape: button"
 
 # ---- The button: pressed picture while held, callback on release -------------------------------
-xdotool mousemove 371 190 sleep 0.1 mousedown 1
+xdo mousemove 371 190 sleep 0.1 mousedown 1
 sleep 0.3
 shot pressed
 expect_pixel pressed 321 160 "$button_pressed" "button shows its pressed picture while held"
-xdotool mouseup 1
+xdo mouseup 1
 wait_until 50 logged "E2E button 7" && pass "button release reaches the callback" ||
   fail "button callback missing"
 sleep 0.2
 before=$(count_logged "E2E button 7")
-xdotool mousemove 371 190 sleep 0.1 click --repeat 2 --delay 60 1
+xdo mousemove 371 190 sleep 0.1 click --repeat 2 --delay 60 1
 sleep 0.5
 after=$(count_logged "E2E button 7")
 [ "$((after - before))" = 1 ] && pass "a double click acts once" ||
   fail "a double click gave $((after - before)) callbacks"
 
 # ---- The tilt pad ------------------------------------------------------------------------------
-xdotool mousemove 659 90 sleep 0.1 mousedown 1 sleep 0.1 mousemove 669 85
+xdo mousemove 659 90 sleep 0.1 mousedown 1 sleep 0.1 mousemove 669 85
 wait_until 50 logged "E2E accel 199 -99" && pass "pad drag tilts the device (199, -99)" ||
   fail "pad reading missing"
-xdotool mouseup 1
+xdo mouseup 1
 wait_until 50 logged "E2E accel 0 0" && pass "pad release levels the device" ||
   fail "pad reset missing"
 
@@ -147,7 +156,7 @@ expect_pixel portrait 352 610 "$back" "portrait: screen's bottom-right pixel sho
 expect_pixel portrait 223 261 "$button_normal" "portrait: button at its screen place"
 
 # ---- Dragging the case moves the window ---------------------------------------------------------
-xdotool mousemove 12 400 sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 30 20 sleep 0.2 \
+xdo mousemove 12 400 sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 30 20 sleep 0.2 \
   mousemove_relative -- 30 20 sleep 0.3 mouseup 1
 sleep 0.5
 shot dragged
