@@ -14,8 +14,9 @@ namespace tessaril {
 namespace {
 
 constexpr float kAccelPerPixel = 0.02f;
-// The reading is formed in double precision from the stored single-precision value, so that
-// 0.2f reads 199 and a one-pixel tilt (0.02f) reads 19: truncation of the exact product.
+// The reading is the exact product of the stored single-precision value and 1000, truncated:
+// a ten-pixel tilt reads 199 and a one-pixel tilt 19 (a single-precision product would round
+// 19.9999996 up to 20).
 constexpr double kAccelReadingScale = 1000.0;
 constexpr int kAllowPortrait = 1;
 constexpr int kAllowLandscape = 2;

@@ -78,6 +78,16 @@ pixel() {
     grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr 'a-f' 'A-F'
 }
 shot() { timeout 20 import -silent -window root "$out/$1.png"; }
+# shot_when NAME X Y COLOUR: screenshots until the pixel shows COLOUR (the program may be slow
+# to draw on a busy machine), at most ten times.
+shot_when() {
+  for _ in $(seq 10); do
+    shot "$1"
+    [ "$(pixel "$out/$1.png" "$2" "$3")" = "$4" ] && return 0
+    sleep 0.3
+  done
+  return 1
+}
 expect_pixel() {  # picture x y colour what
   local got
   got=$(pixel "$out/$1.png" "$2" "$3")
@@ -100,7 +110,7 @@ wait_until 100 logged "E2E shown" || { echo "FAIL: the program did not come up";
 sleep 0.3
 
 # ---- Landscape: the shaped device at (0, 0) ----------------------------------------------------
-shot landscape
+shot_when landscape 131 30 "$back"
 for corner in "0 0" "727 0" "0 382" "727 382" "3 3" "724 379"; do
   expect_pixel landscape $corner "$white" "landscape: root shows outside the device"
 done
@@ -115,8 +125,7 @@ expect_pixel landscape 321 160 "$button_normal" "landscape: button"
 
 # ---- The button: pressed picture while held, callback on release -------------------------------
 xdo mousemove 371 190 sleep 0.1 mousedown 1
-sleep 0.3
-shot pressed
+shot_when pressed 321 160 "$button_pressed"
 expect_pixel pressed 321 160 "$button_pressed" "button shows its pressed picture while held"
 xdo mouseup 1
 wait_until 50 logged "E2E button 7" && pass "button release reaches the callback" ||
@@ -141,8 +150,7 @@ wait_until 50 logged "E2E accel 0 0" && pass "pad release levels the device" ||
 click 661 298
 wait_until 50 logged "E2E orientation 1" && pass "rotate button turns the device" ||
   fail "no orientation callback"
-sleep 0.5
-shot portrait
+shot_when portrait 33 131 "$back"
 for corner in "0 0" "382 0" "0 727" "382 727" "3 3" "379 724"; do
   expect_pixel portrait $corner "$white" "portrait: root shows outside the device"
 done
@@ -158,8 +166,7 @@ expect_pixel portrait 223 261 "$button_normal" "portrait: button at its screen p
 # ---- Dragging the case moves the window ---------------------------------------------------------
 xdo mousemove 12 400 sleep 0.2 mousedown 1 sleep 0.2 mousemove_relative -- 30 20 sleep 0.2 \
   mousemove_relative -- 30 20 sleep 0.3 mouseup 1
-sleep 0.5
-shot dragged
+shot_when dragged 400 640 "$back"  # in the moved screen only
 expect_pixel dragged 3 3 "$white" "dragged: the old corner shows the root"
 expect_pixel dragged "$((60 + 33))" "$((40 + 131))" "$back" "dragged: screen moved by (60, 40)"
 expect_skin dragged skin_portrait.png "$((60 + 191))" "$((40 + 659))" 191 659 "dragged: home button moved"
