@@ -1,8 +1,8 @@
 // Placeholders for the text subsystem until fonts, texts, records and edit fields are built.
+#include "shell/runtime.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
 #include "text/text_state.h"
-#include "shell/runtime.h"
 
 namespace tessaril {
 void ResetText() {}

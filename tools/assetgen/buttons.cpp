@@ -129,7 +129,7 @@ void GridButton(PictureSet& set, const char* prefix, int dispenser, int kind) {
         DrawBase(cr, kind, 25 - kBaseW * 0.4, 24 + dy - kBaseH * 0.4, 0.8);
         break;
       case 1:
-        DrawDollop(cr, kind, 25, 25 + dy, 32);
+        DrawCream(cr, kind, 25 - kCreamW * 0.42, 25 + dy - 31 * 0.84, 0.84);
         break;
       default:
         DrawTopping(cr, kind, 25 - kToppingW * 0.45, 24 + dy - 12 * 0.9 - 1, 0.9);
@@ -146,13 +146,19 @@ void RoundSign(Canvas& canvas, const Color& colour, bool pressed, bool plus) {
   DrawButtonFace(cr, w, w, colour, pressed);
   const double cy = (w - 4) / 2.0 + (pressed ? kPressDepth : 0);
   const double arm = w * 0.26;
-  cairo_rectangle(cr, w / 2 - arm, cy - 3, 2 * arm, 6);
-  if (plus) cairo_rectangle(cr, w / 2 - 3, cy - arm, 6, 2 * arm);
-  SetColor(cr, kWhite);
-  cairo_fill_preserve(cr);
-  SetColor(cr, kInk);
-  cairo_set_line_width(cr, 1.2);
-  cairo_stroke(cr);
+  constexpr double kHalf = 3;  // half the bar thickness
+  const double cx = w / 2;
+  // One outline around the whole sign, so the plus has no seams where its bars cross.
+  if (plus) {
+    const double pts[12][2] = {{-kHalf, -arm},  {kHalf, -arm},  {kHalf, -kHalf}, {arm, -kHalf},
+                               {arm, kHalf},    {kHalf, kHalf}, {kHalf, arm},    {-kHalf, arm},
+                               {-kHalf, kHalf}, {-arm, kHalf},  {-arm, -kHalf},  {-kHalf, -kHalf}};
+    for (const auto& p : pts) cairo_line_to(cr, cx + p[0], cy + p[1]);
+    cairo_close_path(cr);
+  } else {
+    cairo_rectangle(cr, cx - arm, cy - kHalf, 2 * arm, 2 * kHalf);
+  }
+  FillAndOutline(cr, kWhite, kInk, 1.2);
 }
 
 void SpeakerIcon(Canvas& canvas, bool on) {

@@ -16,6 +16,7 @@ using namespace layout;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLine = 2.0;  // outline width of ingredients at full size
+constexpr double kToppingGrow = 1.2;
 
 int Index(int kind) { return (kind - 1) & 3; }
 
@@ -68,50 +69,61 @@ void BaseStripe(cairo_t* cr, const Color& stripe) {
   cairo_stroke(cr);
 }
 
-void BaseSpecks(cairo_t* cr, const Color& speck, int seed) {
-  SetColor(cr, speck);
+void BaseCrumbDots(cairo_t* cr, const Color& dot, int variant) {
+  SetColor(cr, dot);
   for (int i = 0; i < 7; ++i) {
-    const double sx = 7 + std::fmod(i * 13.7 + seed * 5.3, kBaseW - 14);
-    const double sy = 12 + std::fmod(i * 7.9 + seed * 3.1, 14);
+    const double sx = 7 + std::fmod(i * 13.7 + variant * 5.3, kBaseW - 14);
+    const double sy = 12 + std::fmod(i * 7.9 + variant * 3.1, 14);
     EllipsePath(cr, sx, sy, 1.3, 1.0);
     cairo_fill(cr);
   }
 }
 
-// ---- Creams: a three-tier piped swirl whose lowest tier covers the base's top face.
+// ---- Creams: a frosting cap with drips over the base's edge and piped rosettes on top.
 
-void CreamTier(cairo_t* cr, double cx, double cy, double rx, double ry, const Color& fill,
-               const Color& shade) {
-  EllipsePath(cr, cx, cy, rx, ry);
-  FillVertical(cr, cy - ry, cy + ry, fill, shade, true);
+// A scalloped round outline, the shape of cream piped through a star nozzle.
+void RosettePath(cairo_t* cr, double cx, double cy, double r, int bumps) {
+  constexpr int kSteps = 72;
+  cairo_new_sub_path(cr);
+  for (int i = 0; i < kSteps; ++i) {
+    const double a = i * 2 * kPi / kSteps;
+    const double rr = r * (1 + 0.1 * std::cos(bumps * a));
+    cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
+  }
+  cairo_close_path(cr);
+}
+
+void Rosette(cairo_t* cr, double cx, double cy, double r, const Color& fill, const Color& shade) {
+  RosettePath(cr, cx, cy, r, 8);
+  FillVertical(cr, cy - r, cy + r, Lighter(fill, 0.15), shade, true);
   SetColor(cr, kInk);
-  cairo_set_line_width(cr, kLine);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+  // The swirl the nozzle leaves in the middle.
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, r * 0.45, -kPi * 0.9, kPi * 0.6);
+  SetColor(cr, Darker(shade, 0.15));
+  cairo_set_line_width(cr, 1.2);
   cairo_stroke(cr);
 }
 
-void CreamDrips(cairo_t* cr, const Color& fill, const Color& shade) {
-  // Drips hanging over the base's top edge, left to right.
-  const double xs[] = {8, 18, 34, 45};
-  const double lengths[] = {5, 7, 6, 4};
-  for (int i = 0; i < 4; ++i) {
-    RoundedRectPath(cr, xs[i] - 3, 40, 6, lengths[i] + 2, 3);
-    FillVertical(cr, 40, 42 + lengths[i], fill, shade, true);
-    SetColor(cr, kInk);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
-  }
+// The frosting layer: a rounded cap and drips, outlined as one shape.
+void FrostingCapPath(cairo_t* cr) {
+  RoundedRectPath(cr, 3, 24, kCreamW - 6, 19, 9);
+  const double xs[] = {9, 19, 35, 45};
+  const double bottoms[] = {46, 47.5, 47, 45.5};
+  for (int i = 0; i < 4; ++i) RoundedRectPath(cr, xs[i] - 3.5, 36, 7, bottoms[i] - 36, 3.5);
 }
-
 // ---- Toppings, drawn in the top part of their box so they sit on the swirl's tip.
 
 void Cherry(cairo_t* cr) {
   const Color red = palette::kToppingMain[0];
   cairo_move_to(cr, 23, 6);
-  cairo_curve_to(cr, 25, 0, 30, -1, 34, 1);
+  cairo_curve_to(cr, 25, 2, 29, 1.5, 33, 2.5);
   SetColor(cr, Rgb(0x3E7A24));
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
-  EllipsePath(cr, 32, 3, 5, 2.5);
+  EllipsePath(cr, 33, 3.5, 5, 2.3);
   FillAndOutline(cr, Rgb(0x5CC13A), kInk, 1.2);
   EllipsePath(cr, 23, 12, 9.5, 9);
   FillAndOutline(cr, red, kInk, kLine);
@@ -157,8 +169,8 @@ void DrawBase(cairo_t* cr, int kind, double x, double y, double scale) {
     BaseBody(cr, palette::kBaseCrumb[k], palette::kBaseDark[k]);
     const Color stripes[4] = {Rgb(0xE8384F), Rgb(0xFFF1DC), Rgb(0xFFFFFF), Rgb(0x3F7F1E)};
     BaseStripe(cr, stripes[k]);
-    const Color specks[4] = {Rgb(0xC98A1F), Rgb(0x3A1A0A), Rgb(0xB03358), Rgb(0x4E8A25)};
-    BaseSpecks(cr, specks[k], k);
+    const Color dots[4] = {Rgb(0xC98A1F), Rgb(0x3A1A0A), Rgb(0xB03358), Rgb(0x4E8A25)};
+    BaseCrumbDots(cr, dots[k], k);
   });
 }
 
@@ -189,25 +201,29 @@ void DrawCream(cairo_t* cr, int kind, double x, double y, double scale) {
   const Color fill = palette::kCream[k];
   const Color shade = palette::kCreamShade[k];
   InBox(cr, x, y, scale, [&] {
-    CreamDrips(cr, fill, shade);
-    // The bottom tier ends on the base's top edge (y 46 of this box); the topping, drawn 16
-    // pixels lower than this box, lands on the tip.
-    CreamTier(cr, 27, 40, 25, 7, fill, shade);
-    CreamTier(cr, 27, 32.5, 19, 6, fill, shade);
-    CreamTier(cr, 27, 26, 13, 5, fill, shade);
-    // The piped tip.
-    cairo_move_to(cr, 21, 25);
-    cairo_curve_to(cr, 22, 20, 26, 18, 30, 14);
-    cairo_curve_to(cr, 31, 19, 34, 21, 33, 25);
-    cairo_close_path(cr);
-    FillAndOutline(cr, fill, kInk, kLine);
-    Gloss(cr, 19, 31, 6, 2.5, 0.6);
-    Gloss(cr, 13, 38, 6, 2.5, 0.5);
+    // Stroke the whole cap wide first and fill it after, so overlapping parts share one
+    // outline. Its bottom meets the base's top edge at y 46 of this box.
+    FrostingCapPath(cr);
+    SetColor(cr, kInk);
+    cairo_set_line_width(cr, 2 * kLine);
+    cairo_stroke_preserve(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    FillVertical(cr, 24, 48, fill, shade);
+    Gloss(cr, 14, 31, 8, 2.5, 0.55);
+    // Rosettes on top; the topping, drawn 16 pixels below this box's top, sits on the middle one.
+    Rosette(cr, 12, 25, 6, fill, shade);
+    Rosette(cr, 42, 25, 6, fill, shade);
+    Rosette(cr, 27, 21, 7.5, fill, shade);
   });
 }
 
 void DrawTopping(cairo_t* cr, int kind, double x, double y, double scale) {
   InBox(cr, x, y, scale, [&] {
+    // Drawn a fifth larger than the shapes' own size so that toppings stay recognisable in
+    // the order column, where they are shrunk to 14x12.
+    cairo_translate(cr, kToppingW / 2.0, 14);
+    cairo_scale(cr, kToppingGrow, kToppingGrow);
+    cairo_translate(cr, -kToppingW / 2.0, -12);
     switch (Index(kind)) {
       case 0:
         Cherry(cr);
@@ -235,23 +251,13 @@ void DrawCake(cairo_t* cr, int base, int cream, int topping, double x, double y,
 
 void DrawDollop(cairo_t* cr, int kind, double cx, double cy, double size) {
   const int k = Index(kind);
-  const double s = size / 30.0;
+  // A big piped rosette, a little flattened, like the ones that crown a frosted cake.
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  cairo_scale(cr, s, s);
-  // A piped blob: round bottom, curling tip.
-  cairo_move_to(cr, 0, 14);
-  cairo_curve_to(cr, -17, 14, -17, -2, -8, -5);
-  cairo_curve_to(cr, -7, -12, 2, -16, 5, -16);
-  cairo_curve_to(cr, 3, -11, 8, -8, 9, -5);
-  cairo_curve_to(cr, 17, -2, 17, 14, 0, 14);
-  cairo_close_path(cr);
-  FillVertical(cr, -16, 14, palette::kCream[k], palette::kCreamShade[k], true);
-  SetColor(cr, kInk);
-  cairo_set_line_width(cr, kLine);
-  cairo_stroke(cr);
-  Gloss(cr, -6, 2, 4, 3, 0.6);
+  cairo_scale(cr, 1.0, 0.85);
+  Rosette(cr, 0, 0, size / 2, palette::kCream[k], palette::kCreamShade[k]);
   cairo_restore(cr);
+  Gloss(cr, cx - size * 0.2, cy - size * 0.18, size * 0.14, size * 0.08, 0.7);
 }
 
 void MakeIngredientPictures(PictureSet& set) {
@@ -283,12 +289,12 @@ void DrawSplatFrame(cairo_t* cr, int kind, int n) {
   const int k = Index(kind);
   const double cx = kCreamDropCentre;
   if (n == 1) {
-    DrawDollop(cr, kind, cx, 18, 30);
+    DrawDollop(cr, kind, cx, 22, 30);
     return;
   }
   if (n <= 1 + kFallFrames) {
     // Still falling, stretching a little as it speeds up.
-    const double cy = 18 + (n - 1) * 13;
+    const double cy = 22 + (n - 1) * 12;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 0.9, 1.0 + 0.08 * (n - 1));
@@ -317,7 +323,7 @@ void DrawSplatFrame(cairo_t* cr, int kind, int n) {
   for (int i = 0; i < 6; ++i) {
     const double dir = (i - 2.5) / 2.5;
     const double t = step * 0.22;
-    const double dx = dir * 40 * t;
+    const double dx = dir * 32 * t;
     const double dy = -24 * t * (1 - 0.5 * t) * (1 - std::fabs(dir) * 0.4);
     EllipsePath(cr, cx + dx, kSplatY - 4 + dy, 3.2, 2.8);
     FillAndOutline(cr, palette::kCream[k], kInk, 1.2);

@@ -6,6 +6,7 @@
 
 #include "button_style.h"
 #include "game/asset_names.h"
+#include "hazards.h"
 #include "ingredients.h"
 #include "layout.h"
 #include "palette.h"
@@ -23,22 +24,22 @@ using namespace layout;
 
 void FactoryBuilding(cairo_t* cr) {
   // A little cake factory on the hill, left of the menu buttons.
-  DrawPanel(cr, 40, 190, 170, 80, Rgb(0xFFC2D8), 8);
-  cairo_move_to(cr, 34, 194);
-  cairo_line_to(cr, 125, 150);
-  cairo_line_to(cr, 216, 194);
+  // Chimney shaped like a candle, behind the roof.
+  cairo_rectangle(cr, 172, 196, 14, 30);
+  FillAndOutline(cr, Rgb(0xFFF4A8), kInk, 2);
+  EllipsePath(cr, 179, 189, 5, 7);
+  FillAndOutline(cr, palette::kOrange, kInk, 1.5);
+  DrawPanel(cr, 50, 236, 160, 70, Rgb(0xFFC2D8), 8);
+  cairo_move_to(cr, 44, 240);
+  cairo_line_to(cr, 130, 204);
+  cairo_line_to(cr, 216, 240);
   cairo_close_path(cr);
   FillAndOutline(cr, palette::kChocolate, kInk, 2.5);
-  // Chimney shaped like a candle.
-  cairo_rectangle(cr, 170, 140, 14, 36);
-  FillAndOutline(cr, Rgb(0xFFF4A8), kInk, 2);
-  EllipsePath(cr, 177, 133, 5, 7);
-  FillAndOutline(cr, palette::kOrange, kInk, 1.5);
   for (int i = 0; i < 3; ++i) {
-    RoundedRectPath(cr, 58 + i * 48, 208, 30, 24, 5);
+    RoundedRectPath(cr, 64 + i * 48, 250, 30, 22, 5);
     FillAndOutline(cr, Rgb(0xBFE8FF), kInk, 2);
   }
-  RoundedRectPath(cr, 108, 238, 34, 32, 6);
+  RoundedRectPath(cr, 114, 276, 32, 30, 6);
   FillAndOutline(cr, palette::kMint, kInk, 2);
 }
 
@@ -51,16 +52,16 @@ void MenuBackground(PictureSet& set) {
 }
 
 // Two tiles of clouds and falling sprinkles that scroll down one after the other.
-void CloudTile(PictureSet& set, const char* name, int seed) {
+void CloudTile(PictureSet& set, const char* name, int tile) {
   Canvas canvas(kScreenW, kScreenH);
   cairo_t* cr = canvas.cr();
   const double spots[2][3][3] = {{{80, 70, 0.9}, {300, 200, 0.7}, {200, 290, 0.6}},
                                  {{360, 60, 0.8}, {120, 180, 1.0}, {420, 260, 0.6}}};
-  for (const auto& s : spots[seed]) Cloud(cr, s[0], s[1], s[2], 0.85);
+  for (const auto& s : spots[tile]) Cloud(cr, s[0], s[1], s[2], 0.85);
   const Color sprinkles[4] = {palette::kPink, palette::kYellow, palette::kMint, palette::kPurple};
   for (int i = 0; i < 22; ++i) {
-    const double x = std::fmod(37.0 + i * 97.3 + seed * 53.0, kScreenW);
-    const double y = std::fmod(11.0 + i * 61.7 + seed * 29.0, kScreenH);
+    const double x = std::fmod(37.0 + i * 97.3 + tile * 53.0, kScreenW);
+    const double y = std::fmod(11.0 + i * 61.7 + tile * 29.0, kScreenH);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, i * 0.7);
@@ -73,13 +74,13 @@ void CloudTile(PictureSet& set, const char* name, int seed) {
 
 void Title(PictureSet& set) {
   Canvas canvas(kScreenW, kScreenH);
-  DrawLogo(canvas.cr(), 140, 120, 1.0);
+  DrawLogo(canvas.cr(), 140, 100, 1.0);
   TextStyle tag;
   tag.size = 14;
   tag.fill = palette::kChocolate;
   tag.outline = kWhite;
   tag.outline_width = 2.5;
-  DrawText(canvas.cr(), "The cake factory game", 140, 185, tag);
+  DrawText(canvas.cr(), "The cake factory game", 140, 172, tag);
   set.Add(names::kTitle, std::move(canvas));
 }
 
@@ -112,15 +113,16 @@ void About(PictureSet& set) {
   Canvas canvas(kScreenW, kScreenH);
   cairo_t* cr = canvas.cr();
   ScreenBoard(cr, "About", palette::kBlue);
-  DrawLogo(cr, 150, 130, 0.75);
-  BodyText(cr, "Version 1.0", 150, 190, 13, Align::kCenter);
-  BodyText(cr, "Bake cakes on the conveyor belt", 290, 110, 14, Align::kLeft, true);
-  BodyText(cr, "and serve every order in time.", 290, 130, 14, Align::kLeft, true);
-  BodyText(cr, "Made by", 290, 170, 14, Align::kLeft);
-  TitleText(cr, "the Tessaril team", 290, 196, 20, palette::kPink, Align::kLeft);
-  BodyText(cr, "Pictures, sounds and music", 290, 230, 12, Align::kLeft);
-  BodyText(cr, "are all made by our own code.", 290, 246, 12, Align::kLeft);
-  for (int k = 1; k <= 4; ++k) DrawCake(cr, k, k, k, 20 + (k - 1) * 62, 262, 0.7);
+  DrawLogo(cr, 125, 125, 0.72);
+  BodyText(cr, "Version 1.0", 120, 185, 13, Align::kCenter);
+  BodyText(cr, "A cake factory game:", 250, 96, 14, Align::kLeft, true);
+  BodyText(cr, "bake on the conveyor belt", 250, 114, 14, Align::kLeft);
+  BodyText(cr, "and serve every order in time.", 250, 132, 14, Align::kLeft);
+  BodyText(cr, "Made by", 250, 170, 14, Align::kLeft);
+  TitleText(cr, "the Tessaril team", 250, 196, 20, palette::kPink, Align::kLeft);
+  BodyText(cr, "Pictures, sounds and music", 250, 232, 12, Align::kLeft);
+  BodyText(cr, "are all made by our own code.", 250, 248, 12, Align::kLeft);
+  for (int k = 1; k <= 4; ++k) DrawCake(cr, k, k, k, 24 + (k - 1) * 52, 268, 0.7);
   set.Add(names::kAbout, std::move(canvas));
 }
 
@@ -159,20 +161,21 @@ void Ready(PictureSet& set) {
   cairo_t* cr = canvas.cr();
   ScreenBoard(cr, "Ready?", palette::kPink);
   BodyText(cr, "Serve the orders on the left, top one first:", 30, 90, 15, Align::kLeft, true);
-  // One example order built step by step.
-  const double y = 180;
-  DrawBase(cr, 2, 40, y, 1.0);
-  TitleText(cr, "+", 104, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawCream(cr, 3, 120, y - 30, 1.0);
-  TitleText(cr, "+", 190, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawTopping(cr, 1, 200, y - 20, 1.0);
-  TitleText(cr, "=", 262, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawCake(cr, 2, 3, 1, 290, y, 1.0);
-  BodyText(cr, "base", 63, y + 48, 13, Align::kCenter);
-  BodyText(cr, "cream", 147, y + 48, 13, Align::kCenter);
-  BodyText(cr, "topping", 223, y + 48, 13, Align::kCenter);
-  BodyText(cr, "one order!", 313, y + 48, 13, Align::kCenter, true);
-  BodyText(cr, "Touch Start when you are ready.", 210, 285, 14, Align::kLeft);
+  // One example order built step by step, at one and a half times the belt's size.
+  constexpr double kScale = 1.5;
+  const double y = 176;
+  DrawBase(cr, 2, 30, y, kScale);
+  TitleText(cr, "+", 118, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawCream(cr, 3, 134, y - 34, kScale);
+  TitleText(cr, "+", 230, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawTopping(cr, 1, 240, y - 10, kScale);
+  TitleText(cr, "=", 322, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawCake(cr, 2, 3, 1, 356, y, kScale);
+  BodyText(cr, "base", 64, y + 64, 13, Align::kCenter);
+  BodyText(cr, "cream", 174, y + 64, 13, Align::kCenter);
+  BodyText(cr, "topping", 274, y + 64, 13, Align::kCenter);
+  BodyText(cr, "one order!", 390, y + 64, 13, Align::kCenter, true);
+  BodyText(cr, "Touch Start when you are ready.", 210, 290, 14, Align::kLeft);
   set.Add(names::kReady, std::move(canvas));
 }
 
@@ -245,9 +248,10 @@ void HelpPage2(PictureSet& set) {
   Paragraphs(cr,
              {"The column on the left lists the orders. The top one is the next to serve: a cake "
               "of exactly that base, cream and topping.",
-              "Timing: press a cream button just before a cake reaches the middle nozzle, and a "
-              "topping button as the cake comes under the right nozzle. A cream or topping that "
-              "falls on nothing is wasted and costs 2 seconds.",
+              "Timing: press a cream button just as a cake starts to pass under the middle "
+              "nozzle. Toppings fall slowly: drop one a moment before the cake is right under "
+              "the right nozzle. A cream or topping that falls on nothing is wasted and costs 2 "
+              "seconds.",
               "At the end of the belt each cake is checked against the top order. A match "
               "serves it for 500 points; a wrong or unfinished cake costs a life."},
              96, 114, 360);
@@ -259,15 +263,36 @@ void HelpPage3(PictureSet& set) {
   cairo_t* cr = canvas.cr();
   HelpHeader(cr, 3);
   TitleText(cr, "Hazards, speed and bonus", 24, 92, 17, palette::kOrange, Align::kLeft);
+  PaintCanvas(cr, MakeBadOnePicture(), 26, 104, 0.85);
+  BodyText(cr, "This pest", 24, 176, 12, Align::kLeft, true);
+  BodyText(cr, "pops up and", 24, 191, 12, Align::kLeft, true);
+  BodyText(cr, "throws:", 24, 206, 12, Align::kLeft, true);
+  struct Row {
+    Canvas picture;
+    double scale;
+    const char* text;
+  };
+  const Row rows[] = {
+      {MakeBananaPicture(), 0.8, "a banana: it squashes the first cake it hits"},
+      {MakeBombPicture(), 0.7, "a bomb: cakes it touches fly off, a life each"},
+      {MakeCorkPicture(kPlugW), 0.75, "a cork: blocks one dispenser for 3 seconds"},
+      {MakePadlockPicture(), 0.55, "a padlock: stops belt and bases for 3 seconds"},
+  };
+  double y = 102;
+  for (const Row& row : rows) {
+    const double w = row.picture.width() * row.scale, h = row.picture.height() * row.scale;
+    PaintCanvas(cr, row.picture, 130 - w / 2, y + 11 - h / 2, row.scale);
+    BodyText(cr, row.text, 152, y + 16, 12.5, Align::kLeft);
+    y += 25;
+  }
+  PaintCanvas(cr, MakeLeverPicture(2), 118, y, 0.45);
+  BodyText(cr, "Tap the speed lever to switch between", 152, y + 14, 12.5, Align::kLeft, true);
+  BodyText(cr, "three belt speeds.", 152, y + 29, 12.5, Align::kLeft, true);
   Paragraphs(cr,
-             {"A mischief-maker pops up and throws trouble: a banana squashes the first cake it "
-              "hits, a bomb blows cakes away (a life each), a cork blocks one dispenser for 3 "
-              "seconds and a padlock stops the belt and the bases for 3 seconds.",
-              "Tap the speed lever to run the belt at three speeds.",
-              "When a level ends, each unserved order costs a life. Few mistakes earn up to 5 "
-              "coins; 10 to 49 seconds left add 1 to 4 bonus seconds to every later level, and "
-              "each level cleared is worth 1000 points."},
-             24, 112, 432);
+             {"After each level every unserved order costs a life. Few mistakes earn up to 5 "
+              "coins, 10 to 49 seconds left add bonus seconds to every later level, and each "
+              "level cleared is worth 1000 points."},
+             24, 266, 432);
   set.Add(names::kHelpPages[2], std::move(canvas));
 }
 

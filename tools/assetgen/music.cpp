@@ -14,7 +14,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kBeatsPerBar = 4;
-constexpr double kMixPeak = 0.7;
+// Music sits under the effects, which peak at a quarter of full scale.
+constexpr double kMixPeak = 0.45;
 
 struct Note {
   double beat;   // start, in beats from the start of the piece
@@ -249,6 +250,7 @@ void RenderPlay(const Song& song, Parts& parts) {
     AddVoice(parts.lead, n.beat * beat, n.beats * beat * 0.95,
              Make(Wave::kTriangle, n.pitch - 12, 0.25, 1.5, 0.005, 0.04));
   }
+  LowPass(parts.lead, 4000);
   Echo(parts.lead, beat * 0.5, 0.25, 2);
   Rng rng(1402);
   for (std::size_t bar = 0; bar < song.chords.size(); ++bar) {

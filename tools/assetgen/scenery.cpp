@@ -117,7 +117,7 @@ void DrawLogo(cairo_t* cr, double cx, double cy, double scale) {
   halo.size = line.size;
   DrawText(cr, "Line", 30, 44, halo);
   DrawText(cr, "Line", 30, 44, line);
-  DrawCake(cr, 1, 3, 1, -104, 12, 0.9);
+  DrawCake(cr, 1, 3, 1, -132, 12, 0.9);
   cairo_restore(cr);
 }
 

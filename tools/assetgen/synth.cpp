@@ -111,11 +111,37 @@ void AddNoise(Track& track, double start, double seconds, const NoiseBurst& burs
   }
 }
 
+void LowPass(Track& track, double cutoff) {
+  const auto k = static_cast<float>(OnePole(cutoff, track.rate));
+  float state = 0;
+  if (track.wrap) {
+    // One pass to find the filter's state at the loop's end, which is its state at the start.
+    for (float s : track.samples) state += k * (s - state);
+  }
+  for (float& s : track.samples) {
+    state += k * (s - state);
+    s = state;
+  }
+}
+
 void Normalize(Track& track, double peak) {
   float largest = 0;
   for (float s : track.samples) largest = std::max(largest, std::fabs(s));
   if (largest <= 0) return;
   const auto scale = static_cast<float>(peak / largest);
+  for (float& s : track.samples) s *= scale;
+}
+
+void NormalizeLoudness(Track& track, double rms, double peak) {
+  double sum = 0;
+  float largest = 0;
+  for (float s : track.samples) {
+    sum += static_cast<double>(s) * s;
+    largest = std::max(largest, std::fabs(s));
+  }
+  if (largest <= 0 || track.samples.empty()) return;
+  const double current_rms = std::sqrt(sum / static_cast<double>(track.samples.size()));
+  const auto scale = static_cast<float>(std::min(rms / current_rms, peak / largest));
   for (float& s : track.samples) s *= scale;
 }
 
