@@ -125,6 +125,10 @@ class Backend {
   virtual void SetShape(const ShapeRect* rects, int count) = 0;
   // Lets the pointer drag the window until the button is released.
   virtual void BeginWindowDrag() = 0;
+  // Where a press starts a window move, in window coordinates; a backend whose window manager
+  // moves windows itself asks it before the press is reported.
+  using DragTest = bool (*)(int x, int y);
+  virtual void SetDragTest(DragTest) {}
   virtual void ShowMessageBox(const char* caption, const char* text) = 0;
   virtual void DebugOutput(const char* text) = 0;
   virtual AudioOutput& Audio() = 0;
