@@ -23,6 +23,11 @@ constexpr Uint32 kSettleStepMs = 10;
 constexpr Uint32 kDragPollMs = 5;
 constexpr Uint8 kOpaque = 255;
 
+// Xlib's default error handler ends the process. Requests that race with the window's
+// destruction at close (SDL's input method and event code still name the old window) are
+// harmless, so errors are ignored instead of taking the whole program down mid-exit.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 class SdlBackend : public Backend {
  public:
   SdlBackend() : audio_(CreateSdlAudio()) {}
@@ -42,6 +47,7 @@ class SdlBackend : public Backend {
     // first surface request and the shape is lost.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    XSetErrorHandler(IgnoreXError);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
@@ -85,7 +91,11 @@ class SdlBackend : public Backend {
   void CloseWindow() override {
     if (mask_ != nullptr) SDL_FreeSurface(mask_);
     mask_ = nullptr;
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (window_ != nullptr) {
+      // Text input holds an input-method context on the window: end it before the window goes.
+      SDL_StopTextInput();
+      SDL_DestroyWindow(window_);
+    }
     window_ = nullptr;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
