@@ -20,10 +20,10 @@ namespace tessaril::platform {
 struct Picture {
   int width = 0;
   int height = 0;
-  int stride = 0;                     // bytes per pixel row, a multiple of 4
-  std::vector<std::uint8_t> pixels;   // stride * height bytes, blue, green, red per pixel
-  std::vector<std::uint8_t> alpha;    // width * height opacity bytes (255 opaque); empty: none
-  bool hasKey = false;                // pixels of colour `key` (0xRRGGBB) are transparent
+  int stride = 0;                    // bytes per pixel row, a multiple of 4
+  std::vector<std::uint8_t> pixels;  // stride * height bytes, blue, green, red per pixel
+  std::vector<std::uint8_t> alpha;   // width * height opacity bytes (255 opaque); empty: none
+  bool hasKey = false;               // pixels of colour `key` (0xRRGGBB) are transparent
   std::uint32_t key = 0;
 
   bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
@@ -60,6 +60,17 @@ class NativeFont {
 };
 std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight);
 
+// The font file a face name leads to. `standIn` is true when the face's own family (or the family
+// that stands in for it) is not installed and the nearest installed family was taken instead.
+struct FontFile {
+  std::string path;
+  int index = 0;
+  std::string family;
+  std::string style;
+  bool standIn = false;
+};
+bool ResolveFontFile(const char* faceName, FontFile* out);
+
 // ---- MP3 decoding ------------------------------------------------------------------------------
 
 // Decodes MPEG audio held in memory into interleaved signed 16-bit PCM, frame by frame: the
@@ -80,8 +91,7 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   virtual bool Open() = 0;  // false when there is no audio device at all
   virtual void Close() = 0;
-  virtual bool StartEffect(int channel, const std::int16_t* pcm, std::size_t bytes,
-                           bool loop) = 0;
+  virtual bool StartEffect(int channel, const std::int16_t* pcm, std::size_t bytes, bool loop) = 0;
   virtual bool ReleaseEffect(int channel) = 0;  // stops and frees; true when nothing was held
   virtual bool EffectPlaying(int channel) = 0;
   virtual void StartMusic(const std::uint8_t* pcm, std::size_t bytes, bool loop) = 0;
@@ -95,10 +105,10 @@ enum class EventKind { kMouseDown, kMouseMove, kMouseUp, kChar, kExpose, kClose 
 
 struct Event {
   EventKind kind = EventKind::kExpose;
-  int x = 0;        // window coordinates for mouse events
+  int x = 0;  // window coordinates for mouse events
   int y = 0;
-  int clicks = 1;   // 2 for the second press of a quick double click
-  int code = 0;     // 8-bit character code for kChar
+  int clicks = 1;  // 2 for the second press of a quick double click
+  int code = 0;    // 8-bit character code for kChar
   bool shift = false;
 };
 
