@@ -31,7 +31,9 @@ class TextsTest : public ::testing::Test {
   }
   void TearDown() override { HostShutdown(); }
 
-  int Glyph(char c) const { return tessaril::FontGlyphImage(glyphs_, static_cast<unsigned char>(c)); }
+  int Glyph(char c) const {
+    return tessaril::FontGlyphImage(glyphs_, static_cast<unsigned char>(c));
+  }
 
   // Checks that the text's views, from `firstView` on, show `shown` laid out from x with the
   // glyph widths plus `spacing`, followed by spaces up to `allocated` positions.
@@ -44,7 +46,8 @@ class TextsTest : public ::testing::Test {
       EXPECT_EQ(v.image, Glyph(c)) << "position " << i;
       EXPECT_EQ(v.x, pen) << "position " << i;
       EXPECT_EQ(v.y, y) << "position " << i;
-      pen += GlyphWidth(static_cast<unsigned char>(c)) + (i < static_cast<int>(shown.size()) ? spacing : 0);
+      pen += GlyphWidth(static_cast<unsigned char>(c)) +
+             (i < static_cast<int>(shown.size()) ? spacing : 0);
     }
   }
 
