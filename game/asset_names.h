@@ -59,14 +59,11 @@ inline constexpr const char* kVerdictFail = "Images/Graphs/Fail.png";
 inline constexpr const char* kSquashedBase = "Images/Graphs/41.png";
 // Indexed by ingredient kind - 1.
 inline constexpr std::array<const char*, 4> kBaseImages = {
-    "Images/Graphs/11.png", "Images/Graphs/12.png", "Images/Graphs/13.png",
-    "Images/Graphs/14.png"};
+    "Images/Graphs/11.png", "Images/Graphs/12.png", "Images/Graphs/13.png", "Images/Graphs/14.png"};
 inline constexpr std::array<const char*, 4> kCreamImages = {
-    "Images/Graphs/21.png", "Images/Graphs/22.png", "Images/Graphs/23.png",
-    "Images/Graphs/24.png"};
+    "Images/Graphs/21.png", "Images/Graphs/22.png", "Images/Graphs/23.png", "Images/Graphs/24.png"};
 inline constexpr std::array<const char*, 4> kToppingImages = {
-    "Images/Graphs/31.png", "Images/Graphs/32.png", "Images/Graphs/33.png",
-    "Images/Graphs/34.png"};
+    "Images/Graphs/31.png", "Images/Graphs/32.png", "Images/Graphs/33.png", "Images/Graphs/34.png"};
 // Belt frames; the game cycles through the first nine.
 inline constexpr std::array<const char*, 10> kBeltFrames = {
     "Images/Graphs/cinta1.png", "Images/Graphs/cinta2.png", "Images/Graphs/cinta3.png",
@@ -116,10 +113,10 @@ inline constexpr std::array<const char*, 12> kGridButtons = {
     "Images/Buttons/Game/b32_", "Images/Buttons/Game/b42_", "Images/Buttons/Game/b13_",
     "Images/Buttons/Game/b23_", "Images/Buttons/Game/b33_", "Images/Buttons/Game/b43_"};
 inline constexpr std::array<const char*, 21> kButtonPrefixes = {
-    kButtonHelp,     kButtonNew,        kButtonHighs,      kButtonOptions,   kButtonAbout,
-    kButtonLivesDown, kButtonLivesUp,   kButtonPause,      kButtonRoundMenu, kButtonSound,
-    kButtonResume,   kButtonBack,       kButtonContinue,   kButtonResult,    kButtonStart,
-    kButtonWarningOk, kButtonGlobal,    kButtonLocal,      kButtonHelpNext,  kButtonHelpPrevious,
+    kButtonHelp,      kButtonNew,     kButtonHighs,    kButtonOptions,   kButtonAbout,
+    kButtonLivesDown, kButtonLivesUp, kButtonPause,    kButtonRoundMenu, kButtonSound,
+    kButtonResume,    kButtonBack,    kButtonContinue, kButtonResult,    kButtonStart,
+    kButtonWarningOk, kButtonGlobal,  kButtonLocal,    kButtonHelpNext,  kButtonHelpPrevious,
     kButtonHelpQuit};
 
 // ---- Animations.
@@ -165,12 +162,26 @@ inline constexpr const char* kSoundGameOver = "Sounds/GameOver.snd";
 inline constexpr const char* kSoundFail = "Sounds/Fail.snd";
 inline constexpr const char* kSoundOk = "Sounds/Ok.snd";
 inline constexpr const char* kSoundToppingDispenser = "Sounds/Top_Dispenser.snd";
-inline constexpr std::array<const char*, 20> kSoundEffects = {
-    kSoundClock,         kSoundPadlock,     kSoundCork,          kSoundLevelUp,
-    kSoundBananaPang,    kSoundBananaHits,  kSoundBite,          kSoundSlideBack,
-    kSoundSlideGo,       kSoundPause,       kSoundClick,         kSoundCakeSplash,
-    kSoundCreamDispenser, kSoundLever,      kSoundCakeDispenser, kSoundStart,
-    kSoundGameOver,      kSoundFail,        kSoundOk,            kSoundToppingDispenser};
+inline constexpr std::array<const char*, 20> kSoundEffects = {kSoundClock,
+                                                              kSoundPadlock,
+                                                              kSoundCork,
+                                                              kSoundLevelUp,
+                                                              kSoundBananaPang,
+                                                              kSoundBananaHits,
+                                                              kSoundBite,
+                                                              kSoundSlideBack,
+                                                              kSoundSlideGo,
+                                                              kSoundPause,
+                                                              kSoundClick,
+                                                              kSoundCakeSplash,
+                                                              kSoundCreamDispenser,
+                                                              kSoundLever,
+                                                              kSoundCakeDispenser,
+                                                              kSoundStart,
+                                                              kSoundGameOver,
+                                                              kSoundFail,
+                                                              kSoundOk,
+                                                              kSoundToppingDispenser};
 
 // ---- Music.
 inline constexpr const char* kMenuMusic = "Sounds/Menu.mp3";
@@ -178,22 +189,21 @@ inline constexpr const char* kPlayMusic = "Sounds/Play.mp3";
 
 // The name of splat frame n (1..12) of cream kind 1..4.
 inline std::string CreamSplatFrame(int kind, int n) {
-  return std::string(kCreamSplatPrefixes[static_cast<std::size_t>(kind - 1)]) +
-         std::to_string(n) + ".png";
+  return std::string(kCreamSplatPrefixes[static_cast<std::size_t>(kind - 1)]) + std::to_string(n) +
+         ".png";
 }
 
 // Every single picture the game loads, buttons excluded.
 inline std::vector<std::string> AllPictureNames() {
   std::vector<std::string> names = {
-      kMenuImage,     kGameImage,     kCountImage,    kCloudsA,       kCloudsB,
-      kTitle,         kTimeOver,      kWellDone,      kPause,         kLevelResult,
-      kRoundMenu,     kGameOver,      kInputHigh,     kReady,         kWarning,
-      kAbout,         kOptions,       kHighScores,    kBlank,         kDispenserBase,
-      kDispenserTop,  kExplosion,     kCoin,          kLifeLoss,      kLife,
-      kLifeLost,      kBadOne,        kPlug,          kPlugWide,      kBanana,
-      kBomb,          kPadlock,       kNotAvailable,  kVerdictOk,     kVerdictFail,
-      kSquashedBase,  kLessReleased,  kLessPressed,   kMoreReleased,  kMorePressed,
-      kVolumeKnob,    kSoundOnIcon,   kSoundOffIcon};
+      kMenuImage,    kGameImage,     kCountImage,   kCloudsA,     kCloudsB,     kTitle,
+      kTimeOver,     kWellDone,      kPause,        kLevelResult, kRoundMenu,   kGameOver,
+      kInputHigh,    kReady,         kWarning,      kAbout,       kOptions,     kHighScores,
+      kBlank,        kDispenserBase, kDispenserTop, kExplosion,   kCoin,        kLifeLoss,
+      kLife,         kLifeLost,      kBadOne,       kPlug,        kPlugWide,    kBanana,
+      kBomb,         kPadlock,       kNotAvailable, kVerdictOk,   kVerdictFail, kSquashedBase,
+      kLessReleased, kLessPressed,   kMoreReleased, kMorePressed, kVolumeKnob,  kSoundOnIcon,
+      kSoundOffIcon};
   auto append = [&names](const auto& list) { names.insert(names.end(), list.begin(), list.end()); };
   append(kHelpPages);
   append(kBaseImages);

@@ -1,6 +1,8 @@
 // Frame composition: clears the screen, draws the visible views in order, shows the result.
 #include "display/compose.h"
 
+#include <cstring>
+
 #include "display/images.h"
 #include "display/views.h"
 #include "shell/device.h"
@@ -31,6 +33,17 @@ ClipRect ScreenClip() {
 // view's own buffer, so that an image shown by several views is never changed.
 const std::uint8_t* Translucency(View& v, const platform::Picture& picture) {
   const std::size_t n = static_cast<std::size_t>(picture.width) * picture.height;
+  // The buffer depends only on the picture's alpha plane and the view's alpha: while neither
+  // changed, last frame's buffer is the same one.
+  const auto source = picture.HasAlpha() ? picture.alpha.data() : nullptr;
+  if (v.translucencySource == source && v.translucencyAlpha == v.alpha &&
+      v.translucency.size() == n && v.translucencyGeneration == ImageGeneration(v.image) &&
+      !v.translucency.empty()) {
+    return v.translucency.data();
+  }
+  v.translucencySource = source;
+  v.translucencyAlpha = v.alpha;
+  v.translucencyGeneration = ImageGeneration(v.image);
   v.translucency.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const int b = picture.HasAlpha() ? picture.alpha[i] : kOpaque;
@@ -51,6 +64,7 @@ void DrawRotated(View& v, const platform::Picture& picture) {
   if (v.angle != v.copyAngle || v.rotatedImage != v.image ||
       v.rotatedGeneration != generation) {
     RotatePicture(picture, v.angle, &v.rotated);
+    v.translucency.clear();  // made from the former copy
     v.copyAngle = v.angle;
     v.rotatedImage = v.image;
     v.rotatedGeneration = generation;
@@ -98,7 +112,14 @@ void SetWindowSurfaceSize(int width, int height) {
   Surfaces().window.height = height;
 }
 
-void ClearScreen() { Surfaces().screen.Clear(); }
+// Only the application screen is ever shown, so only it is cleared.
+void ClearScreen() {
+  Surface& screen = Surfaces().screen;
+  const Rect& rect = CurrentGeometry().screen;
+  for (int y = 0; y < rect.height && y < screen.capacityHeight; ++y) {
+    std::memset(screen.Row(y), 0, static_cast<std::size_t>(rect.width) * 3);
+  }
+}
 
 void DrawViews() {
   for (int view = 1; view < ViewCount(); ++view) {

@@ -51,10 +51,12 @@ void SourceColumns(int x, int w, int pw, const Span& span, std::vector<int>* col
   }
 }
 
+// Unscaled rows are the common case (sprites at their own size): walk source and alpha with
+// plain pointer steps and keep the column table for scaled rows only.
 void CopyRowOpaque(std::uint8_t* out, const std::uint8_t* src, const int* columns, int n,
-                   bool unscaled) {
+                   bool unscaled, int firstColumn) {
   if (unscaled) {
-    std::memcpy(out, src + columns[0] * kBytesPerPixel, static_cast<std::size_t>(n) * 3);
+    std::memcpy(out, src + firstColumn * kBytesPerPixel, static_cast<std::size_t>(n) * 3);
     return;
   }
   for (int i = 0; i < n; ++i, out += kBytesPerPixel) {
@@ -65,21 +67,52 @@ void CopyRowOpaque(std::uint8_t* out, const std::uint8_t* src, const int* column
   }
 }
 
+inline void Put(std::uint8_t* out, const std::uint8_t* p, int a) {
+  if (a == kOpaque) {
+    out[0] = p[0];
+    out[1] = p[1];
+    out[2] = p[2];
+  } else if (a != 0) {
+    Blend(out, p, a);
+  }
+}
+
+// Sprites are mostly runs of fully opaque and fully transparent pixels: copy and skip whole
+// runs, and blend only the pixels in between.
+void BlendRowUnscaled(std::uint8_t* out, const std::uint8_t* src, const std::uint8_t* alphaRow,
+                      int n) {
+  int i = 0;
+  while (i < n) {
+    const int a = alphaRow[i];
+    if (a == 0) {
+      ++i;
+    } else if (a == kOpaque) {
+      int end = i + 1;
+      while (end < n && alphaRow[end] == kOpaque) ++end;
+      std::memcpy(out + i * kBytesPerPixel, src + i * kBytesPerPixel,
+                  static_cast<std::size_t>(end - i) * kBytesPerPixel);
+      i = end;
+    } else {
+      Blend(out + i * kBytesPerPixel, src + i * kBytesPerPixel, a);
+      ++i;
+    }
+  }
+}
+
 void CopyRowBlended(std::uint8_t* out, const std::uint8_t* src, const std::uint8_t* alphaRow,
                     const int* columns, int n, const platform::Picture& picture) {
+  if (!picture.hasKey) {
+    for (int i = 0; i < n; ++i, out += kBytesPerPixel) {
+      const int sx = columns[i];
+      Put(out, src + sx * kBytesPerPixel, alphaRow[sx]);
+    }
+    return;
+  }
   for (int i = 0; i < n; ++i, out += kBytesPerPixel) {
     const int sx = columns[i];
     const std::uint8_t* p = src + sx * kBytesPerPixel;
-    if (picture.hasKey && MatchesKey(p, picture.key)) continue;
-    const int a = alphaRow != nullptr ? alphaRow[sx] : kOpaque;
-    if (a == 0) continue;
-    if (a == kOpaque) {
-      out[0] = p[0];
-      out[1] = p[1];
-      out[2] = p[2];
-    } else {
-      Blend(out, p, a);
-    }
+    if (MatchesKey(p, picture.key)) continue;
+    Put(out, p, alphaRow != nullptr ? alphaRow[sx] : kOpaque);
   }
 }
 
@@ -105,21 +138,24 @@ void DrawPicture(const platform::Picture& picture, const std::uint8_t* alpha, Su
   if (h < 0) h = picture.height;
   const Span span = ClipSpan(target, x, y, w, h, clip);
   if (span.Empty()) return;
-  thread_local std::vector<int> columns;
-  SourceColumns(x, w, picture.width, span, &columns);
   if (alpha == nullptr && picture.HasAlpha()) alpha = picture.alpha.data();
   const bool opaque = alpha == nullptr && !picture.hasKey;
   const bool unscaled = w == picture.width;
+  const int firstColumn = span.x0 - x;
+  thread_local std::vector<int> columns;
+  if (!unscaled || picture.hasKey) SourceColumns(x, w, picture.width, span, &columns);
   const int n = span.x1 - span.x0;
   for (int dy = span.y0; dy < span.y1; ++dy) {
     const int sy = static_cast<int>(static_cast<long long>(dy - y) * picture.height / h);
     const std::uint8_t* src = picture.pixels.data() + static_cast<std::size_t>(sy) * picture.stride;
     std::uint8_t* out = target.Row(dy) + span.x0 * kBytesPerPixel;
+    const std::uint8_t* alphaRow =
+        alpha != nullptr ? alpha + static_cast<std::size_t>(sy) * picture.width : nullptr;
     if (opaque) {
-      CopyRowOpaque(out, src, columns.data(), n, unscaled);
+      CopyRowOpaque(out, src, columns.data(), n, unscaled, firstColumn);
+    } else if (unscaled && !picture.hasKey) {
+      BlendRowUnscaled(out, src + firstColumn * kBytesPerPixel, alphaRow + firstColumn, n);
     } else {
-      const std::uint8_t* alphaRow =
-          alpha != nullptr ? alpha + static_cast<std::size_t>(sy) * picture.width : nullptr;
       CopyRowBlended(out, src, alphaRow, columns.data(), n, picture);
     }
   }
@@ -170,32 +206,39 @@ void FillOutside(const platform::Picture& s, std::uint8_t* p) {
   p[2] = (s.key >> 16) & 0xFF;
 }
 
-// Bilinear sample of colour and alpha at source pixel coordinates (px, py).
+constexpr int kFixedShift = 8;
+constexpr int kFixedOne = 1 << kFixedShift;
+
+// Bilinear sample of colour and alpha at source pixel coordinates (px, py), with weights in
+// 1/256 steps and neighbours beyond the edge taken from the edge.
 void Sample(const platform::Picture& s, double px, double py, std::uint8_t* out,
             std::uint8_t* alphaOut) {
   const int x0 = static_cast<int>(std::floor(px));
   const int y0 = static_cast<int>(std::floor(py));
-  const double fx = px - x0;
-  const double fy = py - y0;
+  const int fx = static_cast<int>((px - x0) * kFixedOne);
+  const int fy = static_cast<int>((py - y0) * kFixedOne);
   const int xa = std::clamp(x0, 0, s.width - 1);
   const int xb = std::clamp(x0 + 1, 0, s.width - 1);
   const int ya = std::clamp(y0, 0, s.height - 1);
   const int yb = std::clamp(y0 + 1, 0, s.height - 1);
-  const double w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy,
-               w11 = fx * fy;
-  auto pixel = [&](int x, int y) {
-    return s.pixels.data() + static_cast<std::size_t>(y) * s.stride + x * 3;
-  };
-  const std::uint8_t *p00 = pixel(xa, ya), *p10 = pixel(xb, ya), *p01 = pixel(xa, yb),
-                     *p11 = pixel(xb, yb);
+  const int w00 = (kFixedOne - fx) * (kFixedOne - fy), w10 = fx * (kFixedOne - fy),
+            w01 = (kFixedOne - fx) * fy, w11 = fx * fy;
+  constexpr int kRound = 1 << (2 * kFixedShift - 1);
+  const std::uint8_t* rowA = s.pixels.data() + static_cast<std::size_t>(ya) * s.stride;
+  const std::uint8_t* rowB = s.pixels.data() + static_cast<std::size_t>(yb) * s.stride;
+  const std::uint8_t *p00 = rowA + xa * 3, *p10 = rowA + xb * 3, *p01 = rowB + xa * 3,
+                     *p11 = rowB + xb * 3;
   for (int c = 0; c < 3; ++c) {
     out[c] = static_cast<std::uint8_t>(
-        std::lround(p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11));
+        (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + kRound) >> (2 * kFixedShift));
   }
   if (alphaOut != nullptr) {
-    auto a = [&](int x, int y) { return s.alpha[static_cast<std::size_t>(y) * s.width + x]; };
+    const std::uint8_t* a = s.alpha.data();
+    const std::size_t ra = static_cast<std::size_t>(ya) * s.width;
+    const std::size_t rb = static_cast<std::size_t>(yb) * s.width;
     *alphaOut = static_cast<std::uint8_t>(
-        std::lround(a(xa, ya) * w00 + a(xb, ya) * w10 + a(xa, yb) * w01 + a(xb, yb) * w11));
+        (a[ra + xa] * w00 + a[ra + xb] * w10 + a[rb + xa] * w01 + a[rb + xb] * w11 + kRound) >>
+        (2 * kFixedShift));
   }
 }
 
@@ -212,11 +255,11 @@ void TurnBilinear(const platform::Picture& s, int degrees, platform::Picture* ou
   for (int oy = 0; oy < h; ++oy) {
     std::uint8_t* row = out->pixels.data() + static_cast<std::size_t>(oy) * out->stride;
     const double v = oy + 0.5 - h / 2.0;
-    for (int ox = 0; ox < w; ++ox) {
-      const double u = ox + 0.5 - w / 2.0;
-      // Inverse of a clockwise turn on a y-down screen.
-      const double sx = u * c + v * si + halfSrcW;
-      const double sy = -u * si + v * c + halfSrcH;
+    const double u0 = 0.5 - w / 2.0;
+    // Inverse of a clockwise turn on a y-down screen, stepped along the row.
+    double sx = u0 * c + v * si + halfSrcW;
+    double sy = -u0 * si + v * c + halfSrcH;
+    for (int ox = 0; ox < w; ++ox, sx += c, sy -= si) {
       std::uint8_t* p = row + ox * 3;
       if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) {
         FillOutside(s, p);

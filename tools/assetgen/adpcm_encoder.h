@@ -7,8 +7,8 @@
 namespace assetgen {
 
 struct AdpcmEncoded {
-  std::vector<std::uint8_t> codes;            // two 4-bit codes a byte, earlier sample low
-  std::vector<std::int16_t> reconstruction;   // what the decoder will produce, sample by sample
+  std::vector<std::uint8_t> codes;           // two 4-bit codes a byte, earlier sample low
+  std::vector<std::int16_t> reconstruction;  // what the decoder will produce, sample by sample
 };
 
 // Encodes the samples as one continuous code stream starting from predictor 0 and step index

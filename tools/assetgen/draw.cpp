@@ -37,13 +37,9 @@ Color Mix(const Color& a, const Color& b, double t) {
                a.a + (b.a - a.a) * t};
 }
 
-Color Darker(const Color& c, double amount) {
-  return Mix(c, Color{0, 0, 0, c.a}, amount);
-}
+Color Darker(const Color& c, double amount) { return Mix(c, Color{0, 0, 0, c.a}, amount); }
 
-Color Lighter(const Color& c, double amount) {
-  return Mix(c, Color{1, 1, 1, c.a}, amount);
-}
+Color Lighter(const Color& c, double amount) { return Mix(c, Color{1, 1, 1, c.a}, amount); }
 
 Canvas::Canvas(int width, int height)
     : width_(width),
@@ -78,9 +74,7 @@ cairo_surface_t* Canvas::Release() {
   return result;
 }
 
-void SetColor(cairo_t* cr, const Color& c) {
-  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-}
+void SetColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
   const double r = std::min(radius, std::min(w, h) / 2);

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "asset_names.h"
+#include "game/asset_names.h"
 #include "synth.h"
 
 namespace assetgen {
@@ -28,9 +28,13 @@ Voice Tone(Wave wave, double freq, double gain, double decay) {
 // A bell-like note: a fundamental with softer, faster-dying upper partials.
 void Bell(Track& t, double start, double note, double gain, double length) {
   const double f = MidiToHz(note);
-  AddVoice(t, start, length, Tone(Wave::kSine, f, gain, 5));
-  AddVoice(t, start, length * 0.7, Tone(Wave::kSine, f * 2.0, gain * 0.35, 9));
-  AddVoice(t, start, length * 0.4, Tone(Wave::kSine, f * 3.01, gain * 0.15, 14));
+  // Long releases let each partial fade out instead of stopping with a click.
+  const double parts[3][4] = {{1.0, 1.0, 1.0, 5}, {2.0, 0.35, 0.7, 9}, {3.01, 0.15, 0.4, 14}};
+  for (const auto& p : parts) {
+    Voice v = Tone(Wave::kSine, f * p[0], gain * p[1], p[3]);
+    v.release = length * p[2] * 0.4;
+    AddVoice(t, start, length * p[2], v);
+  }
 }
 
 // A bright brass-like note for fanfares and jingles.
@@ -298,7 +302,7 @@ std::vector<Effect> MakeEffects() {
   std::vector<Effect> effects;
   for (const auto& [name, make] : recipes) {
     Track track = make();
-    Normalize(track, kEffectPeak);
+    NormalizeLoudness(track, kEffectRms, kEffectPeak);
     effects.push_back(Effect{name, ToPcm16(track)});
   }
   return effects;

@@ -8,8 +8,11 @@
 namespace assetgen {
 
 inline constexpr int kEffectRate = 22050;
-// Nine effects may sound at once; peaks near a quarter of full scale keep mixes from clipping.
+// Nine effects may sound at once; peaks at most a quarter of full scale keep mixes from
+// clipping badly. Within that cap every effect is brought to about the same loudness, so a
+// sustained buzz does not drown a short click.
 inline constexpr double kEffectPeak = 0.25;
+inline constexpr double kEffectRms = 0.056;  // about -25 dB of full scale
 
 struct Effect {
   std::string name;  // asset name, "Sounds/....snd"

@@ -53,12 +53,12 @@ std::vector<std::uint8_t> EncodeMp3(const std::vector<std::int16_t>& interleaved
     const std::size_t count = std::min<std::size_t>(kChunkFrames, frames - first);
     // The encoder takes a non-const pointer but does not write through it.
     auto* pcm = const_cast<short*>(interleaved.data() + first * kMusicChannels);
-    const int written =
-        lame_encode_buffer_interleaved(flags.get(), pcm, static_cast<int>(count), buffer.data(),
-                                       static_cast<int>(buffer.size()));
+    const int written = lame_encode_buffer_interleaved(
+        flags.get(), pcm, static_cast<int>(count), buffer.data(), static_cast<int>(buffer.size()));
     Append(out, buffer, written);
   }
-  Append(out, buffer, lame_encode_flush(flags.get(), buffer.data(), static_cast<int>(buffer.size())));
+  Append(out, buffer,
+         lame_encode_flush(flags.get(), buffer.data(), static_cast<int>(buffer.size())));
   // The first frame was reserved for the Info tag; fill it in now that the totals are known.
   std::vector<unsigned char> tag(buffer.size());
   const std::size_t tag_size = lame_get_lametag_frame(flags.get(), tag.data(), tag.size());

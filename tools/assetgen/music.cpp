@@ -14,7 +14,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kBeatsPerBar = 4;
-constexpr double kMixPeak = 0.7;
+// Music sits under the effects, which peak at a quarter of full scale.
+constexpr double kMixPeak = 0.45;
 
 struct Note {
   double beat;   // start, in beats from the start of the piece
@@ -104,7 +105,6 @@ void Kick(Track& t, double at, double gain) {
 
 void Snare(Track& t, double at, double gain, Rng& rng) {
   AddNoise(t, at, 0.18, NoiseBurst{gain, 0.001, 0.03, 20, 7000, 3000, 250}, rng);
-  AddVoice(t, at, 0.1, Make(Wave::kSine, 0, gain * 0.5, 30, 0.001, 0.02));
   AddVoice(t, at, 0.1, [&] {
     Voice body = Make(Wave::kTriangle, 0, gain * 0.4, 30, 0.001, 0.02);
     body.freq = 185;
@@ -187,8 +187,8 @@ void RenderMenu(const Song& song, Parts& parts) {
     const Chord c = ParseChord(song.chords[bar]);
     const double bar_start = static_cast<double>(bar) * kBeatsPerBar * beat;
     // Music-box arpeggio in eighths: up through the chord and back.
-    const double pattern[8] = {c.root + 12, c.third() + 12, c.fifth() + 12, c.root + 24,
-                               c.fifth() + 12, c.third() + 12, c.root + 12, c.fifth()};
+    const double pattern[8] = {c.root + 12,    c.third() + 12, c.fifth() + 12, c.root + 24,
+                               c.fifth() + 12, c.third() + 12, c.root + 12,    c.fifth()};
     for (int e = 0; e < 8; ++e) {
       const double at = bar_start + e * beat / 2;
       AddVoice(parts.harmony, at, beat * 1.5, Make(Wave::kSine, pattern[e], 0.18, 3.5, 0.002, 0.1));
@@ -196,7 +196,8 @@ void RenderMenu(const Song& song, Parts& parts) {
                Make(Wave::kSine, pattern[e] + 19.02, 0.03, 8, 0.002, 0.05));
     }
     // Bass: root on beat one, fifth on beat three.
-    AddVoice(parts.bass, bar_start, beat * 2, Make(Wave::kTriangle, c.root - 12, 0.45, 0.8, 0.01, 0.1));
+    AddVoice(parts.bass, bar_start, beat * 2,
+             Make(Wave::kTriangle, c.root - 12, 0.45, 0.8, 0.01, 0.1));
     AddVoice(parts.bass, bar_start + 2 * beat, beat * 2,
              Make(Wave::kTriangle, c.fifth() - 12, 0.4, 0.8, 0.01, 0.1));
     // Soft kick and shaker.
@@ -210,19 +211,32 @@ void RenderMenu(const Song& song, Parts& parts) {
 
 const Song kPlaySong = {
     140,
-    {"G", "D", "Em", "C", "G", "D", "C", "D", "Em", "C", "G", "D", "Em", "C", "A", "D",
-     "G", "D", "Em", "C", "G", "D", "C", "D"},
-    {"B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 A5/1", "A5/0.5 F#5/0.5 D5/0.5 F#5/0.5 A5/2",
-     "G5/0.5 E5/0.5 B4/0.5 E5/0.5 G5/1 B5/1", "C6/1.5 B5/0.5 A5/1 G5/1",
-     "B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 D6/1", "C6/0.5 B5/0.5 A5/0.5 B5/0.5 A5/2",
-     "G5/0.5 A5/0.5 B5/0.5 C6/0.5 E6/1 D6/1", "D6/1 C6/0.5 B5/0.5 A5/2",
-     "E5/1 G5/1 B5/1.5 A5/0.5", "G5/1 E5/1 C5/2", "D5/1 G5/1 B5/1.5 A5/0.5", "A5/3 -/1",
-     "E5/0.5 F#5/0.5 G5/0.5 A5/0.5 B5/1 E6/1", "D6/1 C6/1 B5/1 G5/1",
-     "A5/0.5 B5/0.5 C#6/0.5 D6/0.5 E6/1 C#6/1", "D6/2 F#5/1 A5/1",
-     "B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 A5/1", "A5/0.5 F#5/0.5 D5/0.5 F#5/0.5 A5/2",
-     "G5/0.5 E5/0.5 B4/0.5 E5/0.5 G5/1 B5/1", "C6/1.5 B5/0.5 A5/1 G5/1",
-     "B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 D6/1", "C6/0.5 B5/0.5 A5/0.5 B5/0.5 A5/2",
-     "G5/0.5 A5/0.5 B5/0.5 C6/0.5 E6/1 D6/1", "D6/1 C6/0.5 B5/0.5 A5/1 F#5/1"},
+    {"G",  "D", "Em", "C", "G", "D", "C",  "D", "Em", "C", "G", "D",
+     "Em", "C", "A",  "D", "G", "D", "Em", "C", "G",  "D", "C", "D"},
+    {"B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 A5/1",
+     "A5/0.5 F#5/0.5 D5/0.5 F#5/0.5 A5/2",
+     "G5/0.5 E5/0.5 B4/0.5 E5/0.5 G5/1 B5/1",
+     "C6/1.5 B5/0.5 A5/1 G5/1",
+     "B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 D6/1",
+     "C6/0.5 B5/0.5 A5/0.5 B5/0.5 A5/2",
+     "G5/0.5 A5/0.5 B5/0.5 C6/0.5 E6/1 D6/1",
+     "D6/1 C6/0.5 B5/0.5 A5/2",
+     "E5/1 G5/1 B5/1.5 A5/0.5",
+     "G5/1 E5/1 C5/2",
+     "D5/1 G5/1 B5/1.5 A5/0.5",
+     "A5/3 -/1",
+     "E5/0.5 F#5/0.5 G5/0.5 A5/0.5 B5/1 E6/1",
+     "D6/1 C6/1 B5/1 G5/1",
+     "A5/0.5 B5/0.5 C#6/0.5 D6/0.5 E6/1 C#6/1",
+     "D6/2 F#5/1 A5/1",
+     "B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 A5/1",
+     "A5/0.5 F#5/0.5 D5/0.5 F#5/0.5 A5/2",
+     "G5/0.5 E5/0.5 B4/0.5 E5/0.5 G5/1 B5/1",
+     "C6/1.5 B5/0.5 A5/1 G5/1",
+     "B4/0.5 D5/0.5 G5/0.5 D5/0.5 B5/1 D6/1",
+     "C6/0.5 B5/0.5 A5/0.5 B5/0.5 A5/2",
+     "G5/0.5 A5/0.5 B5/0.5 C6/0.5 E6/1 D6/1",
+     "D6/1 C6/0.5 B5/0.5 A5/1 F#5/1"},
 };
 
 void RenderPlay(const Song& song, Parts& parts) {
@@ -249,7 +263,8 @@ void RenderPlay(const Song& song, Parts& parts) {
                  Make(Wave::kTriangle, pitch, 0.12, 6, 0.003, 0.05));
       }
       // Octave-bouncing bass in eighths.
-      AddVoice(parts.bass, at, beat * 0.45, Make(Wave::kTriangle, c.root - 12, 0.5, 4, 0.003, 0.03));
+      AddVoice(parts.bass, at, beat * 0.45,
+               Make(Wave::kTriangle, c.root - 12, 0.5, 4, 0.003, 0.03));
       AddVoice(parts.bass, at + beat / 2, beat * 0.45,
                Make(Wave::kTriangle, c.root, 0.35, 4, 0.003, 0.03));
       if (b % 2 == 0) {

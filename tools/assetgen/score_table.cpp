@@ -10,8 +10,8 @@ namespace assetgen {
 std::vector<ScoreEntry> DefaultScoreEntries() {
   // Modest scores so a first good game can enter the table.
   return {
-      {1500, "Crumbs", 1, 2},     {3000, "Sprinkles", 2, 4}, {5000, "Marzipan", 2, 7},
-      {7500, "Meringue", 3, 10},  {10000, "Ganache", 4, 14}, {14000, "Praline", 5, 19},
+      {1500, "Crumbs", 1, 2},       {3000, "Sprinkles", 2, 4}, {5000, "Marzipan", 2, 7},
+      {7500, "Meringue", 3, 10},    {10000, "Ganache", 4, 14}, {14000, "Praline", 5, 19},
       {20000, "Chef Tessa", 6, 25},
   };
 }

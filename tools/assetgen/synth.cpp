@@ -35,9 +35,7 @@ double Envelope(double t, double length, double attack, double release, double d
 }
 
 // Coefficient of a one-pole low-pass filter for the cutoff.
-double OnePole(double cutoff, int rate) {
-  return 1.0 - std::exp(-kTwoPi * cutoff / rate);
-}
+double OnePole(double cutoff, int rate) { return 1.0 - std::exp(-kTwoPi * cutoff / rate); }
 
 }  // namespace
 
@@ -84,8 +82,8 @@ void AddVoice(Track& track, double start, double seconds, const Voice& voice) {
     }
     phase += freq / track.rate;
     const double amp = Envelope(t, seconds, voice.attack, voice.release, voice.decay);
-    track.Add(first + i,
-              static_cast<float>(voice.gain * amp * Oscillator(voice.wave, phase, voice.pulse_width)));
+    track.Add(first + i, static_cast<float>(voice.gain * amp *
+                                            Oscillator(voice.wave, phase, voice.pulse_width)));
   }
 }
 
@@ -121,6 +119,19 @@ void Normalize(Track& track, double peak) {
   for (float& s : track.samples) s *= scale;
 }
 
+void NormalizeLoudness(Track& track, double rms, double peak) {
+  double sum = 0;
+  float largest = 0;
+  for (float s : track.samples) {
+    sum += static_cast<double>(s) * s;
+    largest = std::max(largest, std::fabs(s));
+  }
+  if (largest <= 0 || track.samples.empty()) return;
+  const double current_rms = std::sqrt(sum / static_cast<double>(track.samples.size()));
+  const auto scale = static_cast<float>(std::min(rms / current_rms, peak / largest));
+  for (float& s : track.samples) s *= scale;
+}
+
 std::vector<std::int16_t> ToPcm16(const Track& track) {
   std::vector<std::int16_t> pcm;
   pcm.reserve(track.samples.size());
@@ -131,8 +142,6 @@ std::vector<std::int16_t> ToPcm16(const Track& track) {
   return pcm;
 }
 
-double MidiToHz(double note) {
-  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
+double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 }  // namespace assetgen

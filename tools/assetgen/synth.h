@@ -35,15 +35,15 @@ enum class Wave { kSine, kTriangle, kSquare, kSaw };
 
 struct Voice {
   Wave wave = Wave::kSine;
-  double freq = 440;          // start frequency in Hz
-  double freq_end = 0;        // 0: no glide; otherwise exponential glide to this by the end
+  double freq = 440;    // start frequency in Hz
+  double freq_end = 0;  // 0: no glide; otherwise exponential glide to this by the end
   double gain = 1;
-  double attack = 0.003;      // seconds of linear fade-in
-  double release = 0.01;      // seconds of linear fade-out before the end
-  double decay = 0;           // exponential decay rate per second (0: sustained)
+  double attack = 0.003;  // seconds of linear fade-in
+  double release = 0.01;  // seconds of linear fade-out before the end
+  double decay = 0;       // exponential decay rate per second (0: sustained)
   double vibrato_hz = 0;
-  double vibrato_depth = 0;   // fraction of the frequency
-  double pulse_width = 0.5;   // for kSquare
+  double vibrato_depth = 0;  // fraction of the frequency
+  double pulse_width = 0.5;  // for kSquare
 };
 
 // Adds a tone of `seconds` starting at `start` seconds.
@@ -53,10 +53,10 @@ struct NoiseBurst {
   double gain = 1;
   double attack = 0.001;
   double release = 0.01;
-  double decay = 0;       // exponential decay rate per second
-  double lowpass = 0;     // Hz at the start; 0: none
-  double lowpass_end = 0; // Hz at the end; 0: same as start
-  double highpass = 0;    // Hz; 0: none
+  double decay = 0;        // exponential decay rate per second
+  double lowpass = 0;      // Hz at the start; 0: none
+  double lowpass_end = 0;  // Hz at the end; 0: same as start
+  double highpass = 0;     // Hz; 0: none
 };
 
 // Adds filtered noise of `seconds` starting at `start` seconds.
@@ -64,6 +64,9 @@ void AddNoise(Track& track, double start, double seconds, const NoiseBurst& burs
 
 // Scales the track so its largest magnitude is `peak` (a fraction of full scale).
 void Normalize(Track& track, double peak);
+// Scales the track towards the root-mean-square level `rms`, but never so far that its
+// largest magnitude passes `peak`.
+void NormalizeLoudness(Track& track, double rms, double peak);
 
 // Converts to 16-bit PCM, clamping at full scale.
 std::vector<std::int16_t> ToPcm16(const Track& track);

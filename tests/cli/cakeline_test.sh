@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs cakeline headless and in a real window under Xvfb and checks what it writes.
+set -uo pipefail
+cakeline="$1"
+work=$(mktemp -d)
+fails=0; passes=0
+check() {  # check NAME CONDITION-COMMAND...
+  local name="$1"; shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; fails=$((fails + 1)); fi
+}
+png_size() { identify -format '%wx%h' "$1" 2>/dev/null; }
+
+# Headless: a screenshot of the application screen after 30 frames.
+"$cakeline" --headless --frames 30 --screenshot "$work/shot.png" >"$work/out.txt" 2>&1
+check "headless run exits 0" test $? -eq 0
+check "headless screenshot is 480x320" test "$(png_size "$work/shot.png")" = "480x320"
+
+# The command line: help, and clear errors for bad options.
+check "--help exits 0" "$cakeline" --help >/dev/null
+"$cakeline" --frames abc >/dev/null 2>"$work/err.txt"
+check "bad --frames is refused" test $? -ne 0
+check "bad --frames is explained" grep -q "whole number" "$work/err.txt"
+"$cakeline" --headless --screenshot /nonexistent-dir/x.png >/dev/null 2>"$work/err.txt"
+check "unwritable screenshot fails" test $? -ne 0
+env -u DISPLAY -u WAYLAND_DISPLAY "$cakeline" >/dev/null 2>"$work/err.txt"
+check "no display points to --headless" grep -q -- "--headless" "$work/err.txt"
+
+# Windowed under Xvfb: the window opens, runs its frames and writes the screen.
+display=""
+for n in $(seq 140 160); do
+  if [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 20 \
+  --screenshot "$work/window.png" >"$work/win.txt" 2>&1
+check "windowed run exits 0" test $? -eq 0
+check "windowed screenshot is 480x320" test "$(png_size "$work/window.png")" = "480x320"
+kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+rm -rf "$work"
+echo "$passes passed, $fails failed"
+[ "$fails" -eq 0 ]

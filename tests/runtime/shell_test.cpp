@@ -1,0 +1,134 @@
+// The shell: frame clock and catch-up, the exit path, restarts, folders and the host contract.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "shell/frame_clock.h"
+#include "support/headless_fixture.h"
+#include "tessaril.h"
+
+namespace {
+
+using testapp::HeadlessFixture;
+
+TEST(FrameClock, DueEveryThirtyThreeMillisecondsAcrossTheWrap) {
+  tessaril::FrameClock clock;
+  const std::uint32_t start = 0xFFFFFFFFu - 20;
+  clock.Start(start);
+  EXPECT_EQ(clock.MsUntilDue(start), 33u);
+  EXPECT_EQ(clock.MsUntilDue(start + 32), 1u);
+  EXPECT_EQ(clock.MsUntilDue(start + 33), 0u) << "start + 33 has wrapped past zero";
+  clock.Advance();
+  EXPECT_EQ(clock.MsUntilDue(start + 33), 33u);
+  EXPECT_EQ(clock.last(), start + 33);
+}
+
+class ShellTest : public HeadlessFixture {};
+
+TEST_F(ShellTest, FirstFrameComesThirtyThreeMillisecondsAfterStart) {
+  Start();
+  HostAdvanceClock(32);
+  HostIdle();
+  EXPECT_EQ(HostFrameCount(), 0);
+  HostAdvanceClock(1);
+  HostIdle();
+  HostIdle();
+  EXPECT_EQ(HostFrameCount(), 1) << "one idle pass runs at most one frame";
+}
+
+TEST_F(ShellTest, StalledFrameIsMadeUpBackToBack) {
+  int frames = 0;
+  Start({}, [&frames] {
+    if (++frames == 2) HostAdvanceClock(100);  // this frame takes 100 ms
+  });
+  HostRunFrames(2);
+  EXPECT_EQ(HostFrameCount(), 2);
+  for (int i = 0; i < 10; ++i) HostIdle();
+  // 33 * 2 + 100 = 166 ms since start: 5 whole periods.
+  EXPECT_EQ(HostFrameCount(), 5);
+  HostRunFrames(1);
+  EXPECT_EQ(HostFrameCount(), 6);
+}
+
+TEST_F(ShellTest, WrappingMillisecondClockKeepsFramesComing) {
+  HostSetClock(0xFFFFFFFFu - 40);
+  Start();
+  HostRunFrames(10);
+  EXPECT_EQ(HostFrameCount(), 10);
+}
+
+TEST_F(ShellTest, EscapeTakesTheExitPathOnceAndStopsEverything) {
+  Start([] { LandscapeSet(); });
+  HostRunFrames(2);
+  HostChar(27, 1);  // Shift+Escape is a character, not the exit
+  EXPECT_EQ(testapp::ExitCalls(), 0);
+  HostChar(27, 0);
+  EXPECT_EQ(testapp::ExitCalls(), 1);
+  EXPECT_EQ(HostRunning(), 0);
+  HostChar(27, 0);
+  HostRunFrames(3);
+  EXPECT_EQ(testapp::ExitCalls(), 1);
+  EXPECT_EQ(HostFrameCount(), 2) << "no frame runs after the window closed";
+}
+
+TEST_F(ShellTest, HomeButtonExitsOnThePressAlone) {
+  Start([] { LandscapeSet(); });
+  HostMouse(1, 624, 157);
+  EXPECT_EQ(testapp::ExitCalls(), 1);
+  HostMouse(3, 624, 157);
+  HostShutdown();
+  HostShutdown();  // safe twice, and closing this way does not call AppExit
+  EXPECT_EQ(testapp::ExitCalls(), 1);
+}
+
+TEST_F(ShellTest, RestartGivesAFreshRuntime) {
+  testapp::WriteSolidPng(Asset("a.png"), 2, 2, {1, 2, 3, 255});
+  Start([] {
+    LandscapeSet();
+    ViewAddFile("a.png", 0, 0);
+    TouchAdd(0, 0, 5, 5, nullptr, 0);
+    RandomGet(10);
+  });
+  HostRunFrames(4);
+  HostShutdown();
+  int view = -1, touch = -1, image = -1, random = -1;
+  Start([&] {
+    image = ImageAdd("a.png");
+    view = ViewAdd(image, 0, 0);
+    touch = TouchAdd(0, 0, 5, 5, nullptr, 0);
+    random = RandomGet(100);
+  });
+  EXPECT_EQ(std::vector<int>({image, view, touch, random}), std::vector<int>({1, 1, 1, 25}));
+  EXPECT_EQ(HostFrameCount(), 0);
+  int w = 0, h = 0;
+  ScreenSize(&w, &h);
+  EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({320, 480})) << "back in portrait";
+  EXPECT_EQ(Pixel(0, 0), (testapp::Rgb{0, 0, 0})) << "the screen is valid and black at start";
+}
+
+TEST_F(ShellTest, FoldersAreCreatedAndDeepFoldersWork) {
+  std::string deep = folder_;
+  for (int i = 0; i < 10; ++i) deep += "a-rather-long-folder-name-" + std::to_string(i) + "/";
+  ASSERT_GT(deep.size(), 300u);
+  testapp::WriteSolidPng(deep + "Assets/deep.png", 3, 3, {9, 9, 9, 255});
+  int image = 0;
+  ASSERT_TRUE(testapp::StartHeadless(deep, [&image] { image = ImageAdd("deep.png"); }));
+  EXPECT_EQ(image, 1) << testapp::AllDiagnostics();
+  EXPECT_TRUE(std::filesystem::is_directory(deep + "Documents"));
+}
+
+TEST_F(ShellTest, DebugPrintCutsAt255CharactersAndReachesTheSinkOnce) {
+  Start();
+  testapp::ClearRecords();
+  DebugPrint("%s-%d", std::string(300, 'z').c_str(), 7);
+  ASSERT_EQ(testapp::Diagnostics().size(), 1u);
+  EXPECT_EQ(testapp::Diagnostics()[0], std::string(255, 'z'));
+  Vibrate();
+  EXPECT_EQ(LcdStayOn(5), 5);
+  EXPECT_EQ(LcdStayOn(0), 0);
+  EXPECT_EQ(testapp::Diagnostics()[1], "Vibrate()\n");
+  EXPECT_EQ(testapp::Diagnostics()[2], "LCD will now stay on\n");
+  EXPECT_EQ(testapp::Diagnostics()[3], "LCD will dim after timeout when not touched\n");
+}
+
+}  // namespace
