@@ -35,7 +35,9 @@ struct Placement {
   int x, y;
 };
 
-Placement Place(int i) { return {(i * 53) % (kScreenW - kSprite), (i * 37) % (kScreenH - kSprite)}; }
+Placement Place(int i) {
+  return {(i * 53) % (kScreenW - kSprite), (i * 37) % (kScreenH - kSprite)};
+}
 
 // A soft-edged ball with an alpha plane, and a gradient background.
 SDL_Surface* MakeSprite() {
@@ -95,7 +97,8 @@ void AppStart(void) {
   for (int i = 0; i < kScaledSprites; ++i, ++n) {
     ViewSetSize(ViewAdd(sprite, Place(n).x, Place(n).y), kScaledSize, kScaledSize);
   }
-  for (int i = 0; i < kTurningSprites; ++i, ++n) g_turning[i] = ViewAdd(sprite, Place(n).x, Place(n).y);
+  for (int i = 0; i < kTurningSprites; ++i, ++n)
+    g_turning[i] = ViewAdd(sprite, Place(n).x, Place(n).y);
   for (int i = 0; i < kTranslucentSprites; ++i, ++n) {
     ViewSetAlpha(ViewAdd(sprite, Place(n).x, Place(n).y), kTranslucentPercent);
   }
@@ -195,7 +198,10 @@ void PrintInterleavedMinimum() {
     for (int side = 0; side < 2; ++side) {
       const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < kFramesPerBatch; ++i) {
-        if (side == 0) HostRunFrames(1); else scene.Frame();
+        if (side == 0)
+          HostRunFrames(1);
+        else
+          scene.Frame();
       }
       const std::chrono::duration<double, std::micro> spent =
           std::chrono::steady_clock::now() - start;
@@ -203,8 +209,10 @@ void PrintInterleavedMinimum() {
     }
   }
   HostShutdown();
-  std::printf("least time per frame over %d alternating batches: tessaril %.1f us, SDL %.1f us, "
-              "ratio %.2f\n", kRounds, best[0], best[1], best[0] / best[1]);
+  std::printf(
+      "least time per frame over %d alternating batches: tessaril %.1f us, SDL %.1f us, "
+      "ratio %.2f\n",
+      kRounds, best[0], best[1], best[0] / best[1]);
 }
 
 // Keeps each benchmark's time per iteration so that main can print the ratio.

@@ -61,8 +61,7 @@ void DrawPlain(View& v, const platform::Picture& picture, int x, int y, int w, i
 // picture changed since the copy was made; otherwise the cached copy is drawn.
 void DrawRotated(View& v, const platform::Picture& picture) {
   const unsigned generation = ImageGeneration(v.image);
-  if (v.angle != v.copyAngle || v.rotatedImage != v.image ||
-      v.rotatedGeneration != generation) {
+  if (v.angle != v.copyAngle || v.rotatedImage != v.image || v.rotatedGeneration != generation) {
     RotatePicture(picture, v.angle, &v.rotated);
     v.translucency.clear();  // made from the former copy
     v.copyAngle = v.angle;

@@ -46,8 +46,7 @@ Span ClipSpan(const Surface& target, int x, int y, int w, int h, const ClipRect&
 void SourceColumns(int x, int w, int pw, const Span& span, std::vector<int>* columns) {
   columns->resize(static_cast<std::size_t>(span.x1 - span.x0));
   for (int dx = span.x0; dx < span.x1; ++dx) {
-    (*columns)[dx - span.x0] =
-        static_cast<int>(static_cast<long long>(dx - x) * pw / w);
+    (*columns)[dx - span.x0] = static_cast<int>(static_cast<long long>(dx - x) * pw / w);
   }
 }
 
@@ -265,8 +264,7 @@ void TurnBilinear(const platform::Picture& s, int degrees, platform::Picture* ou
         FillOutside(s, p);
         continue;
       }
-      std::uint8_t* a =
-          s.HasAlpha() ? &out->alpha[static_cast<std::size_t>(oy) * w + ox] : nullptr;
+      std::uint8_t* a = s.HasAlpha() ? &out->alpha[static_cast<std::size_t>(oy) * w + ox] : nullptr;
       Sample(s, sx - 0.5, sy - 0.5, p, a);
     }
   }

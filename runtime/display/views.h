@@ -21,12 +21,12 @@ struct View {
   int copyAngle = 0;
   int alpha = 255;
   int copyAlpha = 255;
-  std::vector<std::uint8_t> translucency;  // per-view scaled copy of an alpha plane
+  std::vector<std::uint8_t> translucency;            // per-view scaled copy of an alpha plane
   const std::uint8_t* translucencySource = nullptr;  // what the buffer was made from
   int translucencyAlpha = -1;
   unsigned translucencyGeneration = 0;
-  platform::Picture rotated;               // the image turned by copyAngle
-  int rotatedImage = -1;                   // image and picture generation the copy was made from
+  platform::Picture rotated;  // the image turned by copyAngle
+  int rotatedImage = -1;      // image and picture generation the copy was made from
   unsigned rotatedGeneration = 0;
   int visible = 0;
 };

@@ -17,8 +17,8 @@ struct DeviceGeometry {
   int skinWidth, skinHeight;
   Rect screen;
   Rect home;
-  int rotateX, rotateY;  // centre of the rotate button
-  int padX, padY;        // centre of the accelerometer pad
+  int rotateX, rotateY;                          // centre of the rotate button
+  int padX, padY;                                // centre of the accelerometer pad
   int freeLeft, freeTop, freeRight, freeBottom;  // drag-free rectangle, all edges included
 };
 

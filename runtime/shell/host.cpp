@@ -99,10 +99,14 @@ void HostMouseClicks(int kind, int x, int y, int clicks) {
   event.x = x;
   event.y = y;
   event.clicks = clicks;
-  if (kind == kMousePress) event.kind = platform::EventKind::kMouseDown;
-  else if (kind == kMouseMove) event.kind = platform::EventKind::kMouseMove;
-  else if (kind == kMouseRelease) event.kind = platform::EventKind::kMouseUp;
-  else return;
+  if (kind == kMousePress)
+    event.kind = platform::EventKind::kMouseDown;
+  else if (kind == kMouseMove)
+    event.kind = platform::EventKind::kMouseMove;
+  else if (kind == kMouseRelease)
+    event.kind = platform::EventKind::kMouseUp;
+  else
+    return;
   HandleEvent(event);
 }
 

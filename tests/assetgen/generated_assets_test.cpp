@@ -272,14 +272,22 @@ std::string RunGenerator(const std::string& args) {
   return std::to_string(status == 0 ? 0 : 1) + ":" + text;
 }
 
-TEST(Generator, SecondRunWritesTheSameBytes) {
+// A second run, this time also writing the contact sheet, must give the very same files.
+TEST(Generator, SecondRunWritesTheSameBytesAndTheContactSheet) {
   const fs::path again = fs::temp_directory_path() / "assetgen_test_again";
+  const fs::path sheet = fs::temp_directory_path() / "assetgen_test_sheet.png";
   fs::remove_all(again);
-  ASSERT_EQ(RunGenerator(again.string()).substr(0, 2), "0:");
+  fs::remove(sheet);
+  ASSERT_EQ(RunGenerator("--contact-sheet " + sheet.string() + " " + again.string()).substr(0, 2),
+            "0:");
   for (const std::string& name : names::AllAssetNames()) {
     EXPECT_EQ(ReadBytes((again / name).string()), ReadBytes(PathOf(name))) << name;
   }
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(sheet.string().c_str());
+  EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(surface);
   fs::remove_all(again);
+  fs::remove(sheet);
 }
 
 TEST(Generator, FailsClearlyWhenTheFolderCannotBeWritten) {

@@ -185,8 +185,12 @@ TEST(DrawRules, TransparentColourIsSkippedAndBlendIsExact) {
   picture.hasKey = true;
   picture.key = 0x00FF00;
   std::uint8_t* p = picture.pixels.data();
-  p[0] = 0; p[1] = 255; p[2] = 0;       // the key colour: skipped
-  p[3] = 200; p[4] = 200; p[5] = 200;   // drawn opaque
+  p[0] = 0;
+  p[1] = 255;
+  p[2] = 0;  // the key colour: skipped
+  p[3] = 200;
+  p[4] = 200;
+  p[5] = 200;  // drawn opaque
   tessaril::DrawPicture(picture, nullptr, target, 0, 0, -1, -1, {0, 0, 8, 8});
   EXPECT_EQ(target.Row(0)[0], 50);
   EXPECT_EQ(target.Row(0)[3], 200);
@@ -202,7 +206,8 @@ TEST(DrawRules, QuarterTurnsAreExact) {
   tessaril::platform::Picture s;
   s.Allocate(3, 2);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) s.pixels[y * s.stride + x * 3] = static_cast<std::uint8_t>(10 * y + x);
+    for (int x = 0; x < 3; ++x)
+      s.pixels[y * s.stride + x * 3] = static_cast<std::uint8_t>(10 * y + x);
   tessaril::platform::Picture t;
   tessaril::RotatePicture(s, 90, &t);
   ASSERT_EQ(t.width, 2);

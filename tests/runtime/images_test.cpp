@@ -32,8 +32,8 @@ TEST_F(ImagesTest, MissingFileReportsFullPathAndFreesTheSlot) {
   testapp::WriteSolidPng(Asset("b.png"), 2, 2, kBlue);
   Start();
   EXPECT_EQ(ImageAdd("missing.png"), 0);
-  EXPECT_EQ(testapp::AllDiagnostics(), "ImageAdd - File not found: " + folder_ +
-                                           "Assets/missing.png\n");
+  EXPECT_EQ(testapp::AllDiagnostics(),
+            "ImageAdd - File not found: " + folder_ + "Assets/missing.png\n");
   EXPECT_EQ(ImageAdd("b.png"), 1) << "the failed load's slot goes to the next load";
 }
 
@@ -42,8 +42,8 @@ TEST_F(ImagesTest, FolderWithoutTrailingSlashIsShownWithOne) {
   bare.pop_back();
   ASSERT_TRUE(testapp::StartHeadless(bare));
   ImageAdd("nothing.png");
-  EXPECT_EQ(testapp::AllDiagnostics(), "ImageAdd - File not found: " + folder_ +
-                                           "Assets/nothing.png\n");
+  EXPECT_EQ(testapp::AllDiagnostics(),
+            "ImageAdd - File not found: " + folder_ + "Assets/nothing.png\n");
 }
 
 TEST_F(ImagesTest, DamagedFilesAreRefusedWithTheMessage) {

@@ -22,15 +22,16 @@ TEST_F(StringsTest, CopyCutsAtNinetyNineCharacters) {
     int expected;
     bool reported;
   };
-  for (const Case& c : {Case{0, 0, false}, Case{99, 99, false}, Case{100, 99, true},
-                        Case{150, 99, true}}) {
+  for (const Case& c :
+       {Case{0, 0, false}, Case{99, 99, false}, Case{100, 99, true}, Case{150, 99, true}}) {
     testapp::ClearRecords();
     const std::string source(c.length, 'x');
     StrCopy(buffer_, source.c_str());
     EXPECT_EQ(std::string(buffer_), std::string(c.expected, 'x')) << c.length;
     const std::string line =
-        c.reported ? "StrCopy - string len greater than 100, chopped: " + std::string(99, 'x') + "\n"
-                   : "";
+        c.reported
+            ? "StrCopy - string len greater than 100, chopped: " + std::string(99, 'x') + "\n"
+            : "";
     EXPECT_EQ(testapp::AllDiagnostics(), line) << c.length;
   }
 }
@@ -57,8 +58,8 @@ TEST_F(StringsTest, AppendFillsToNinetyNineThenCuts) {
   StrCopy(buffer_, std::string(96, 'a').c_str());
   StrAppend(buffer_, "bcde");
   EXPECT_EQ(std::string(buffer_), std::string(96, 'a') + "bcd");
-  EXPECT_EQ(testapp::AllDiagnostics(), "StrAppend - string len greater than 100, chopped: " +
-                                           std::string(96, 'a') + "bcd\n");
+  EXPECT_EQ(testapp::AllDiagnostics(),
+            "StrAppend - string len greater than 100, chopped: " + std::string(96, 'a') + "bcd\n");
 }
 
 TEST_F(StringsTest, ThreeArgumentAppendJoinsOrCopies) {
@@ -70,8 +71,8 @@ TEST_F(StringsTest, ThreeArgumentAppendJoinsOrCopies) {
 
   StrAppend(buffer_, std::string(98, 'p').c_str(), "xyz");
   EXPECT_EQ(std::string(buffer_), std::string(98, 'p') + "x");
-  EXPECT_EQ(testapp::AllDiagnostics(), "StrAppend - string len greater than 100, chopped: " +
-                                           std::string(98, 'p') + "x\n");
+  EXPECT_EQ(testapp::AllDiagnostics(),
+            "StrAppend - string len greater than 100, chopped: " + std::string(98, 'p') + "x\n");
 }
 
 TEST_F(StringsTest, CopyLowerChangesOnlyCapitalLetters) {
@@ -79,8 +80,8 @@ TEST_F(StringsTest, CopyLowerChangesOnlyCapitalLetters) {
   EXPECT_STREQ(buffer_, "verdana bold 12 \xC9t\xE9");
   StrCopyLower(buffer_, std::string(120, 'Q').c_str());
   EXPECT_EQ(std::string(buffer_), std::string(99, 'q'));
-  EXPECT_EQ(testapp::AllDiagnostics(), "StrCopyLower - string len greater than 100, chopped: " +
-                                           std::string(99, 'q') + "\n");
+  EXPECT_EQ(testapp::AllDiagnostics(),
+            "StrCopyLower - string len greater than 100, chopped: " + std::string(99, 'q') + "\n");
 }
 
 }  // namespace

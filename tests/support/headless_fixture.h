@@ -24,9 +24,9 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 
 class HeadlessFixture : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = MakeTempFolder(::testing::UnitTest::GetInstance()
-                                                       ->current_test_info()
-                                                       ->name()); }
+  void SetUp() override {
+    folder_ = MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
   void TearDown() override {
     HostShutdown();
     std::error_code ignored;

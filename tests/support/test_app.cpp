@@ -53,8 +53,8 @@ bool StartHeadless(const std::string& folder, std::function<void()> start,
 std::string MakeTempFolder(const std::string& tag) {
   static std::mt19937 generator(12345);
   const auto base = std::filesystem::temp_directory_path() / "tessaril-tests";
-  const auto folder = base / (tag + "-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(generator()));
+  const auto folder =
+      base / (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(generator()));
   std::filesystem::create_directories(folder);
   return folder.string() + "/";
 }

@@ -223,6 +223,7 @@ Track GameOverPhrase() {
   last.vibrato_hz = 5.5;
   last.vibrato_depth = 0.02;
   AddVoice(t, 1.05, 0.9, last);
+  LowPass(t, 1800);  // a muted, brassy tone rather than a raw buzz
   return t;
 }
 

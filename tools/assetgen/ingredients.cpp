@@ -68,11 +68,11 @@ void BaseStripe(cairo_t* cr, const Color& stripe) {
   cairo_stroke(cr);
 }
 
-void BaseSpecks(cairo_t* cr, const Color& speck, int seed) {
-  SetColor(cr, speck);
+void BaseCrumbDots(cairo_t* cr, const Color& dot, int variant) {
+  SetColor(cr, dot);
   for (int i = 0; i < 7; ++i) {
-    const double sx = 7 + std::fmod(i * 13.7 + seed * 5.3, kBaseW - 14);
-    const double sy = 12 + std::fmod(i * 7.9 + seed * 3.1, 14);
+    const double sx = 7 + std::fmod(i * 13.7 + variant * 5.3, kBaseW - 14);
+    const double sy = 12 + std::fmod(i * 7.9 + variant * 3.1, 14);
     EllipsePath(cr, sx, sy, 1.3, 1.0);
     cairo_fill(cr);
   }
@@ -168,8 +168,8 @@ void DrawBase(cairo_t* cr, int kind, double x, double y, double scale) {
     BaseBody(cr, palette::kBaseCrumb[k], palette::kBaseDark[k]);
     const Color stripes[4] = {Rgb(0xE8384F), Rgb(0xFFF1DC), Rgb(0xFFFFFF), Rgb(0x3F7F1E)};
     BaseStripe(cr, stripes[k]);
-    const Color specks[4] = {Rgb(0xC98A1F), Rgb(0x3A1A0A), Rgb(0xB03358), Rgb(0x4E8A25)};
-    BaseSpecks(cr, specks[k], k);
+    const Color dots[4] = {Rgb(0xC98A1F), Rgb(0x3A1A0A), Rgb(0xB03358), Rgb(0x4E8A25)};
+    BaseCrumbDots(cr, dots[k], k);
   });
 }
 

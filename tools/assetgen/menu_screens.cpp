@@ -52,16 +52,16 @@ void MenuBackground(PictureSet& set) {
 }
 
 // Two tiles of clouds and falling sprinkles that scroll down one after the other.
-void CloudTile(PictureSet& set, const char* name, int seed) {
+void CloudTile(PictureSet& set, const char* name, int tile) {
   Canvas canvas(kScreenW, kScreenH);
   cairo_t* cr = canvas.cr();
   const double spots[2][3][3] = {{{80, 70, 0.9}, {300, 200, 0.7}, {200, 290, 0.6}},
                                  {{360, 60, 0.8}, {120, 180, 1.0}, {420, 260, 0.6}}};
-  for (const auto& s : spots[seed]) Cloud(cr, s[0], s[1], s[2], 0.85);
+  for (const auto& s : spots[tile]) Cloud(cr, s[0], s[1], s[2], 0.85);
   const Color sprinkles[4] = {palette::kPink, palette::kYellow, palette::kMint, palette::kPurple};
   for (int i = 0; i < 22; ++i) {
-    const double x = std::fmod(37.0 + i * 97.3 + seed * 53.0, kScreenW);
-    const double y = std::fmod(11.0 + i * 61.7 + seed * 29.0, kScreenH);
+    const double x = std::fmod(37.0 + i * 97.3 + tile * 53.0, kScreenW);
+    const double y = std::fmod(11.0 + i * 61.7 + tile * 29.0, kScreenH);
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_rotate(cr, i * 0.7);
@@ -161,20 +161,21 @@ void Ready(PictureSet& set) {
   cairo_t* cr = canvas.cr();
   ScreenBoard(cr, "Ready?", palette::kPink);
   BodyText(cr, "Serve the orders on the left, top one first:", 30, 90, 15, Align::kLeft, true);
-  // One example order built step by step.
-  const double y = 180;
-  DrawBase(cr, 2, 40, y, 1.0);
-  TitleText(cr, "+", 104, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawCream(cr, 3, 120, y - 30, 1.0);
-  TitleText(cr, "+", 190, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawTopping(cr, 1, 200, y - 20, 1.0);
-  TitleText(cr, "=", 262, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawCake(cr, 2, 3, 1, 290, y, 1.0);
-  BodyText(cr, "base", 63, y + 48, 13, Align::kCenter);
-  BodyText(cr, "cream", 147, y + 48, 13, Align::kCenter);
-  BodyText(cr, "topping", 223, y + 48, 13, Align::kCenter);
-  BodyText(cr, "one order!", 313, y + 48, 13, Align::kCenter, true);
-  BodyText(cr, "Touch Start when you are ready.", 210, 285, 14, Align::kLeft);
+  // One example order built step by step, at one and a half times the belt's size.
+  constexpr double kScale = 1.5;
+  const double y = 176;
+  DrawBase(cr, 2, 30, y, kScale);
+  TitleText(cr, "+", 118, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawCream(cr, 3, 134, y - 34, kScale);
+  TitleText(cr, "+", 230, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawTopping(cr, 1, 240, y - 10, kScale);
+  TitleText(cr, "=", 322, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawCake(cr, 2, 3, 1, 356, y, kScale);
+  BodyText(cr, "base", 64, y + 64, 13, Align::kCenter);
+  BodyText(cr, "cream", 174, y + 64, 13, Align::kCenter);
+  BodyText(cr, "topping", 274, y + 64, 13, Align::kCenter);
+  BodyText(cr, "one order!", 390, y + 64, 13, Align::kCenter, true);
+  BodyText(cr, "Touch Start when you are ready.", 210, 290, 14, Align::kLeft);
   set.Add(names::kReady, std::move(canvas));
 }
 

@@ -107,6 +107,9 @@ void LeverLabel(cairo_t* cr) {
 }
 
 void BottomBar(cairo_t* cr) {
+  constexpr double kPillY = kBarTextY - 3;
+  constexpr double kPillH = 24;
+  constexpr double kClockR = 8;
   RoundedRectPath(cr, -10, kBottomBarY, kScreenW + 20, kScreenH - kBottomBarY + 20, 10);
   FillAndOutline(cr, palette::kChocolate, kInk, 2);
   TextStyle logo;
@@ -115,23 +118,25 @@ void BottomBar(cairo_t* cr) {
   logo.align = Align::kLeft;
   DrawText(cr, "CAKE", 8, 303, logo);
   DrawText(cr, "LINE", 8, 316, logo);
-  CoinGlyph(cr, 160, 305, 10);
+  // The white coin figure is written on the dark bar right of this coin.
+  CoinGlyph(cr, kCoinsTextX - 14, kCoinsTextY + 10, 10);
   // Recess behind the life icons.
-  RoundedRectPath(cr, kLivesX - 4, 294, 5 * kLifeStep + 6, 24, 8);
+  RoundedRectPath(cr, kLivesX - 4, kPillY, 5 * kLifeStep + 6, kPillH, 8);
   SetColor(cr, Darker(palette::kChocolate, 0.35));
   cairo_fill(cr);
-  // Light pills for the black time and score figures.
-  RoundedRectPath(cr, 326, 294, 80, 24, 10);
+  // Light pills for the black time and score figures, a clock face before the time.
+  const double time_left = kTimeTextX - 2 * kClockR - 8;
+  RoundedRectPath(cr, time_left, kPillY, kScoreTextX - 7 - time_left, kPillH, 10);
   FillAndOutline(cr, palette::kPanel, palette::kOrange, 2);
-  RoundedRectPath(cr, kScoreTextX - 5, 294, kScreenW - kScoreTextX + 2, 24, 10);
+  RoundedRectPath(cr, kScoreTextX - 5, kPillY, kScreenW - kScoreTextX + 2, kPillH, 10);
   FillAndOutline(cr, palette::kPanel, palette::kOrange, 2);
-  // Clock face before the time.
-  EllipsePath(cr, 339, 306, 8, 8);
+  const double cx = kTimeTextX - kClockR - 3, cy = kPillY + kPillH / 2;
+  EllipsePath(cr, cx, cy, kClockR, kClockR);
   FillAndOutline(cr, kWhite, kInk, 1.5);
-  cairo_move_to(cr, 339, 306);
-  cairo_line_to(cr, 339, 301);
-  cairo_move_to(cr, 339, 306);
-  cairo_line_to(cr, 343, 307);
+  cairo_move_to(cr, cx, cy);
+  cairo_line_to(cr, cx, cy - 5);
+  cairo_move_to(cr, cx, cy);
+  cairo_line_to(cr, cx + 4, cy + 1);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
 }

@@ -111,6 +111,19 @@ void AddNoise(Track& track, double start, double seconds, const NoiseBurst& burs
   }
 }
 
+void LowPass(Track& track, double cutoff) {
+  const auto k = static_cast<float>(OnePole(cutoff, track.rate));
+  float state = 0;
+  if (track.wrap) {
+    // One pass to find the filter's state at the loop's end, which is its state at the start.
+    for (float s : track.samples) state += k * (s - state);
+  }
+  for (float& s : track.samples) {
+    state += k * (s - state);
+    s = state;
+  }
+}
+
 void Normalize(Track& track, double peak) {
   float largest = 0;
   for (float s : track.samples) largest = std::max(largest, std::fabs(s));

@@ -9,7 +9,7 @@ namespace assetgen {
 // Deterministic noise source (xorshift) so every run makes the same sounds.
 class Rng {
  public:
-  explicit Rng(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
+  explicit Rng(std::uint32_t start) : state_(start == 0 ? 0x9E3779B9u : start) {}
   // Uniform in [-1, 1).
   float Next();
   // Uniform integer in [0, n).
@@ -61,6 +61,10 @@ struct NoiseBurst {
 
 // Adds filtered noise of `seconds` starting at `start` seconds.
 void AddNoise(Track& track, double start, double seconds, const NoiseBurst& burst, Rng& rng);
+
+// Softens the track with a one-pole low-pass filter. A wrapping track is filtered as the
+// loop it is, so its end still joins its start.
+void LowPass(Track& track, double cutoff);
 
 // Scales the track so its largest magnitude is `peak` (a fraction of full scale).
 void Normalize(Track& track, double peak);

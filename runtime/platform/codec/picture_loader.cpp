@@ -23,8 +23,7 @@ bool LooksLikeJpeg(const unsigned char* head, std::size_t n) {
   return n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
 }
 
-SDL_Surface* DecodeHinted(SDL_RWops* rw, ImageHint hint, const unsigned char* head,
-                          std::size_t n) {
+SDL_Surface* DecodeHinted(SDL_RWops* rw, ImageHint hint, const unsigned char* head, std::size_t n) {
   switch (hint) {
     case ImageHint::kJpeg:
       return LooksLikeJpeg(head, n) ? IMG_LoadJPG_RW(rw) : nullptr;

@@ -31,8 +31,8 @@ class SdlBackend : public Backend {
       return false;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(title, 0, 0, width, height,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
