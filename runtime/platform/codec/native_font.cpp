@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -144,7 +145,7 @@ struct Glyph {
   int advance = 0;  // whole pixels
   int width = 0;
   int rows = 0;
-  std::basic_string<std::uint8_t> coverage;  // width * rows bytes, 0 transparent, 255 solid
+  std::vector<std::uint8_t> coverage;  // width * rows bytes, 0 transparent, 255 solid
 };
 
 class FreeTypeFont final : public NativeFont {
