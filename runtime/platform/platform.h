@@ -60,6 +60,17 @@ class NativeFont {
 };
 std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight);
 
+// The font file a face name leads to. `standIn` is true when the face's own family (or the family
+// that stands in for it) is not installed and the nearest installed family was taken instead.
+struct FontFile {
+  std::string path;
+  int index = 0;
+  std::string family;
+  std::string style;
+  bool standIn = false;
+};
+bool ResolveFontFile(const char* faceName, FontFile* out);
+
 // ---- MP3 decoding ------------------------------------------------------------------------------
 
 // Decodes MPEG audio held in memory into interleaved signed 16-bit PCM, frame by frame: the
