@@ -60,6 +60,17 @@ class NativeFont {
 };
 std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight);
 
+// The font file a face name leads to. `standIn` is true when the face's own family (or the family
+// that stands in for it) is not installed and the nearest installed family was taken instead.
+struct FontFile {
+  std::string path;
+  int index = 0;
+  std::string family;
+  std::string style;
+  bool standIn = false;
+};
+bool ResolveFontFile(const char* faceName, FontFile* out);
+
 // ---- MP3 decoding ------------------------------------------------------------------------------
 
 // Decodes MPEG audio held in memory into interleaved signed 16-bit PCM, frame by frame: the
@@ -125,6 +136,10 @@ class Backend {
   virtual void SetShape(const ShapeRect* rects, int count) = 0;
   // Lets the pointer drag the window until the button is released.
   virtual void BeginWindowDrag() = 0;
+  // Where a press starts a window move, in window coordinates; a backend whose window manager
+  // moves windows itself asks it before the press is reported.
+  using DragTest = bool (*)(int x, int y);
+  virtual void SetDragTest(DragTest) {}
   virtual void ShowMessageBox(const char* caption, const char* text) = 0;
   virtual void DebugOutput(const char* text) = 0;
   virtual AudioOutput& Audio() = 0;

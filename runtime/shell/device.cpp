@@ -13,15 +13,11 @@
 namespace tessaril {
 namespace {
 
-constexpr DeviceGeometry kLandscape = {
-    728, 383, {131, 30, 480, 320}, {624, 157, 71, 71}, 661, 298, 659, 90, 127, 27, 615, 353};
-constexpr DeviceGeometry kPortrait = {
-    383, 728, {33, 131, 320, 480}, {156, 624, 71, 71}, 92, 668, 291, 659, 30, 127, 357, 615};
-
-constexpr int kRotateHalfSize = 45;
-constexpr int kPadHalfSize = 72;
 constexpr float kAccelPerPixel = 0.02f;
-constexpr float kAccelReadingScale = 1000.0f;
+// The reading is the exact product of the stored single-precision value and 1000, truncated:
+// a ten-pixel tilt reads 199 and a one-pixel tilt 19 (a single-precision product would round
+// 19.9999996 up to 20).
+constexpr double kAccelReadingScale = 1000.0;
 constexpr int kAllowPortrait = 1;
 constexpr int kAllowLandscape = 2;
 constexpr int kAllowBoth = 3;
@@ -30,7 +26,7 @@ struct DeviceState {
   bool landscape = false;
   int allowed = kAllowPortrait;
   OrientationCallback callback = nullptr;
-  const DeviceGeometry* geometry = &kPortrait;
+  const DeviceGeometry* geometry = &kPortraitGeometry;
   platform::Picture skin;
   bool accelDrag = false;
   bool rotatePress = false;
@@ -49,7 +45,22 @@ bool OutsideDragFree(const DeviceGeometry& g, int px, int py) {
   return px < g.freeLeft || px > g.freeRight || py < g.freeTop || py > g.freeBottom;
 }
 
-int AccelReading(float value) { return static_cast<int>(value * kAccelReadingScale); }
+int AccelReading(float value) {
+  return static_cast<int>(static_cast<double>(value) * kAccelReadingScale);
+}
+
+// Shows the skin and gives the window its shape; a damaged shape falls back to the whole skin.
+void ApplySkin(const DeviceGeometry& g) {
+  std::vector<platform::ShapeRect> shape;
+  LoadSkin(g_device.landscape, &g_device.skin, &shape);
+  if (shape.empty()) shape.push_back({0, 0, g.skinWidth, g.skinHeight});
+  SetWindowSurfaceSize(g.skinWidth, g.skinHeight);
+  if (HaveBackend()) {
+    CurrentBackend().SetDragTest(IsWindowDragPoint);
+    CurrentBackend().SetShape(shape.data(), static_cast<int>(shape.size()));
+  }
+  PaintWindow();
+}
 
 }  // namespace
 
@@ -61,17 +72,19 @@ void ResetDevice() { g_device = DeviceState(); }
 
 int SwitchOrientation(bool landscape) {
   g_device.landscape = landscape;
-  g_device.geometry = landscape ? &kLandscape : &kPortrait;
-  std::vector<platform::ShapeRect> shape;
-  g_device.skin.Clear();
-  LoadSkin(landscape, &g_device.skin, &shape);
-  SetWindowSurfaceSize(g_device.geometry->skinWidth, g_device.geometry->skinHeight);
-  if (HaveBackend() && !shape.empty()) {
-    CurrentBackend().SetShape(shape.data(), static_cast<int>(shape.size()));
-  }
-  PaintWindow();
+  g_device.geometry = landscape ? &kLandscapeGeometry : &kPortraitGeometry;
+  ApplySkin(*g_device.geometry);
   if (g_device.callback == nullptr) return 0;
   return g_device.callback(landscape ? kOrientationLandscape : kOrientationPortrait);
+}
+
+bool IsWindowDragPoint(int px, int py) {
+  const DeviceGeometry& g = *g_device.geometry;
+  if (px < 0 || py < 0 || px >= g.skinWidth || py >= g.skinHeight) return false;
+  if (g.home.Contains(px, py) || g.screen.Contains(px, py)) return false;
+  if (OnSquare(px, py, g.padX, g.padY, kPadHalfSize)) return false;
+  if (OnSquare(px, py, g.rotateX, g.rotateY, kRotateHalfSize)) return false;
+  return OutsideDragFree(g, px, py);
 }
 
 void PointerPress(int px, int py) {

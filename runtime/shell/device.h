@@ -2,28 +2,11 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "shell/device_geometry.h"
 
 namespace tessaril {
 
-struct Rect {
-  int x, y, width, height;
-  // Left and top edges included, right and bottom excluded.
-  bool Contains(int px, int py) const {
-    return px >= x && px < x + width && py >= y && py < y + height;
-  }
-};
-
-struct DeviceGeometry {
-  int skinWidth, skinHeight;
-  Rect screen;
-  Rect home;
-  int rotateX, rotateY;                          // centre of the rotate button
-  int padX, padY;                                // centre of the accelerometer pad
-  int freeLeft, freeTop, freeRight, freeBottom;  // drag-free rectangle, all edges included
-};
-
-// The square window and the two off-screen surfaces of the standard profile.
-inline constexpr int kWindowSize = 728;
+// The screen surface holds the application screen in either orientation.
 inline constexpr int kScreenSurfaceSize = 480;
 inline constexpr int kOrientationPortrait = 1;
 inline constexpr int kOrientationLandscape = 2;
@@ -41,5 +24,9 @@ int SwitchOrientation(bool landscape);
 void PointerPress(int x, int y);
 void PointerMove(int x, int y);
 void PointerRelease(int x, int y);
+
+// True where a press starts a window move: on the device but on none of its controls and
+// outside the drag-free rectangle.
+bool IsWindowDragPoint(int x, int y);
 
 }  // namespace tessaril

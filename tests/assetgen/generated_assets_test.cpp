@@ -2,6 +2,7 @@
 // pictures have the sizes their places on the screen require, and generation is repeatable.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -263,19 +264,31 @@ TEST(GeneratedAssets, DefaultScoresAreSevenAscendingEntries) {
   }
 }
 
+// A scratch path of the running test alone, since the tests may run side by side.
+fs::path ScratchPath(const std::string& leaf) {
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return fs::temp_directory_path() /
+         ("assetgen_" + test + "_" + std::to_string(::getpid()) + "_" + leaf);
+}
+
 std::string RunGenerator(const std::string& args) {
-  const std::string log = (fs::temp_directory_path() / "assetgen_test_stderr.txt").string();
+  const std::string log = ScratchPath("stderr.txt").string();
   const int status =
       std::system((std::string(ASSETGEN_EXECUTABLE) + " " + args + " >/dev/null 2>" + log).c_str());
-  std::ifstream in(log);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::string text;
+  {
+    std::ifstream in(log);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::remove(log);
+  // "0:" or "1:" for success or failure, then what the generator wrote to stderr.
   return std::to_string(status == 0 ? 0 : 1) + ":" + text;
 }
 
 // A second run, this time also writing the contact sheet, must give the very same files.
 TEST(Generator, SecondRunWritesTheSameBytesAndTheContactSheet) {
-  const fs::path again = fs::temp_directory_path() / "assetgen_test_again";
-  const fs::path sheet = fs::temp_directory_path() / "assetgen_test_sheet.png";
+  const fs::path again = ScratchPath("again");
+  const fs::path sheet = ScratchPath("sheet.png");
   fs::remove_all(again);
   fs::remove(sheet);
   ASSERT_EQ(RunGenerator("--contact-sheet " + sheet.string() + " " + again.string()).substr(0, 2),
@@ -291,7 +304,7 @@ TEST(Generator, SecondRunWritesTheSameBytesAndTheContactSheet) {
 }
 
 TEST(Generator, FailsClearlyWhenTheFolderCannotBeWritten) {
-  const fs::path blocker = fs::temp_directory_path() / "assetgen_test_blocker";
+  const fs::path blocker = ScratchPath("blocker");
   fs::remove_all(blocker);
   std::ofstream(blocker.string()) << "a file where a folder should be";
   const std::string result = RunGenerator((blocker / "Assets").string());

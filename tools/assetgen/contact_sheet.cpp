@@ -52,6 +52,9 @@ void Cell(cairo_t* cr, const PictureSet::Entry& entry, double x, double y) {
   caption.bold = false;
   caption.fill = Rgb(0x222222);
   const std::string label = entry.name + " " + std::to_string(w) + "x" + std::to_string(h);
+  // Long names shrink to fit their cell.
+  const double fits = (kCellW - 6) / std::max(1.0, TextWidth(cr, label, caption));
+  caption.size *= std::min(1.0, fits);
   DrawText(cr, label, x + kCellW / 2.0, y + kPictureH + 11, caption);
 }
 

@@ -159,7 +159,7 @@ Track CorkPop() {
   Voice pop = Tone(Wave::kSine, 420, 0.8, 18);
   pop.freq_end = 1100;
   AddVoice(t, 0.003, 0.12, pop);
-  Voice squeak = Tone(Wave::kTriangle, 1400, 0.15, 12);
+  Voice squeak = Tone(Wave::kSine, 1400, 0.15, 12);
   squeak.freq_end = 1700;
   AddVoice(t, 0.1, 0.15, squeak);
   return t;
@@ -223,6 +223,7 @@ Track GameOverPhrase() {
   last.vibrato_hz = 5.5;
   last.vibrato_depth = 0.02;
   AddVoice(t, 1.05, 0.9, last);
+  LowPass(t, 1800);  // a muted, brassy tone rather than a raw buzz
   return t;
 }
 
@@ -236,8 +237,11 @@ Track StartJingle() {
 
 Track PauseBlip() {
   Track t(kEffectRate, 0.2);
-  AddVoice(t, 0, 0.07, Tone(Wave::kSquare, 880, 0.35, 20));
-  AddVoice(t, 0.08, 0.1, Tone(Wave::kSquare, 660, 0.35, 20));
+  // Two soft notes falling a fourth, like a toy's pause signal.
+  for (const auto& [at, freq] : {std::pair{0.0, 880.0}, std::pair{0.08, 660.0}}) {
+    AddVoice(t, at, 0.09, Tone(Wave::kSine, freq, 0.6, 18));
+    AddVoice(t, at, 0.09, Tone(Wave::kTriangle, freq * 2, 0.15, 30));
+  }
   return t;
 }
 

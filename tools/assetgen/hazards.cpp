@@ -42,48 +42,58 @@ Canvas MakeLeverPicture(int speed) {
   return canvas;
 }
 
-Canvas MakeBadOnePicture() {
-  Canvas canvas(kBadOneW, kBadOneH);
-  cairo_t* cr = canvas.cr();
-  const Color body = Rgb(0x8E5BD9);
-  // Horns.
+namespace {
+
+// The bad one is drawn around his middle line.
+constexpr double kBadMid = kBadOneW / 2.0;
+const Color kBadBody = Rgb(0x8E5BD9);
+
+void BadOneHorns(cairo_t* cr) {
   for (double side : {-1.0, 1.0}) {
-    cairo_move_to(cr, 29 + side * 12, 16);
-    cairo_curve_to(cr, 29 + side * 18, 10, 29 + side * 20, 4, 29 + side * 16, 1);
-    cairo_curve_to(cr, 29 + side * 14, 8, 29 + side * 8, 11, 29 + side * 6, 13);
+    cairo_move_to(cr, kBadMid + side * 12, 16);
+    cairo_curve_to(cr, kBadMid + side * 18, 10, kBadMid + side * 20, 4, kBadMid + side * 16, 1);
+    cairo_curve_to(cr, kBadMid + side * 14, 8, kBadMid + side * 8, 11, kBadMid + side * 6, 13);
     cairo_close_path(cr);
     FillAndOutline(cr, Rgb(0xFFE08A), kInk, 1.8);
   }
-  // Raised arms.
+}
+
+void BadOneArms(cairo_t* cr) {
   for (double side : {-1.0, 1.0}) {
-    cairo_move_to(cr, 29 + side * 18, 40);
-    cairo_line_to(cr, 29 + side * 26, 24);
+    cairo_move_to(cr, kBadMid + side * 18, 40);
+    cairo_line_to(cr, kBadMid + side * 26, 24);
     cairo_set_line_width(cr, 7);
     SetColor(cr, kInk);
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 4);
-    SetColor(cr, body);
+    SetColor(cr, kBadBody);
     cairo_stroke(cr);
-    EllipsePath(cr, 29 + side * 26, 22, 4.5, 4.5);
-    FillAndOutline(cr, body, kInk, 1.8);
+    EllipsePath(cr, kBadMid + side * 26, 22, 4.5, 4.5);
+    FillAndOutline(cr, kBadBody, kInk, 1.8);
   }
-  // Body with a bandit's mask and a wide grin.
+}
+
+void BadOneBody(cairo_t* cr) {
   cairo_move_to(cr, 8, kBadOneH - 1);
-  cairo_curve_to(cr, 6, 30, 14, 12, 29, 12);
+  cairo_curve_to(cr, 6, 30, 14, 12, kBadMid, 12);
   cairo_curve_to(cr, 44, 12, 52, 30, 50, kBadOneH - 1);
   cairo_close_path(cr);
-  FillVertical(cr, 12, kBadOneH, Lighter(body, 0.2), Darker(body, 0.2), true);
+  FillVertical(cr, 12, kBadOneH, Lighter(kBadBody, 0.2), Darker(kBadBody, 0.2), true);
   SetColor(cr, kInk);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
+}
+
+// A bandit's mask with peeking eyes, and a wide, gap-toothed grin.
+void BadOneFace(cairo_t* cr) {
   RoundedRectPath(cr, 12, 22, 34, 12, 6);
   SetColor(cr, Rgb(0x2B1740));
   cairo_fill(cr);
   for (double side : {-1.0, 1.0}) {
-    EllipsePath(cr, 29 + side * 8, 28, 4.5, 4);
+    EllipsePath(cr, kBadMid + side * 8, 28, 4.5, 4);
     SetColor(cr, kWhite);
     cairo_fill(cr);
-    EllipsePath(cr, 29 + side * 8 + 1.5, 28.5, 2, 2);
+    EllipsePath(cr, kBadMid + side * 8 + 1.5, 28.5, 2, 2);
     SetColor(cr, kInk);
     cairo_fill(cr);
   }
@@ -95,6 +105,16 @@ Canvas MakeBadOnePicture() {
   cairo_rectangle(cr, 31, 42, 4, 4);
   SetColor(cr, kWhite);
   cairo_fill(cr);
+}
+
+}  // namespace
+
+Canvas MakeBadOnePicture() {
+  Canvas canvas(kBadOneW, kBadOneH);
+  BadOneHorns(canvas.cr());
+  BadOneArms(canvas.cr());
+  BadOneBody(canvas.cr());
+  BadOneFace(canvas.cr());
   return canvas;
 }
 

@@ -16,6 +16,7 @@ using namespace layout;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLine = 2.0;  // outline width of ingredients at full size
+constexpr double kToppingGrow = 1.2;
 
 int Index(int kind) { return (kind - 1) & 3; }
 
@@ -218,6 +219,11 @@ void DrawCream(cairo_t* cr, int kind, double x, double y, double scale) {
 
 void DrawTopping(cairo_t* cr, int kind, double x, double y, double scale) {
   InBox(cr, x, y, scale, [&] {
+    // Drawn a fifth larger than the shapes' own size so that toppings stay recognisable in
+    // the order column, where they are shrunk to 14x12.
+    cairo_translate(cr, kToppingW / 2.0, 14);
+    cairo_scale(cr, kToppingGrow, kToppingGrow);
+    cairo_translate(cr, -kToppingW / 2.0, -12);
     switch (Index(kind)) {
       case 0:
         Cherry(cr);

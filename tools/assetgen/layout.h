@@ -206,7 +206,7 @@ inline constexpr int kWarningButtonW = 129;
 inline constexpr int kWarningButtonH = 40;
 
 // The failed-cake splash: drawn where cakes are judged, at the end of the belt.
-inline constexpr int kSplashCentreX = 440;
+inline constexpr int kSplashCentreX = 430;
 inline constexpr int kSplashCentreY = 226;
 inline constexpr int kSplashFrames = 5;
 inline constexpr int kCountdownFrames = 6;

@@ -161,20 +161,21 @@ void Ready(PictureSet& set) {
   cairo_t* cr = canvas.cr();
   ScreenBoard(cr, "Ready?", palette::kPink);
   BodyText(cr, "Serve the orders on the left, top one first:", 30, 90, 15, Align::kLeft, true);
-  // One example order built step by step.
-  const double y = 180;
-  DrawBase(cr, 2, 40, y, 1.0);
-  TitleText(cr, "+", 104, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawCream(cr, 3, 120, y - 30, 1.0);
-  TitleText(cr, "+", 190, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawTopping(cr, 1, 200, y - 20, 1.0);
-  TitleText(cr, "=", 262, y + 2, 24, palette::kPink, Align::kCenter);
-  DrawCake(cr, 2, 3, 1, 290, y, 1.0);
-  BodyText(cr, "base", 63, y + 48, 13, Align::kCenter);
-  BodyText(cr, "cream", 147, y + 48, 13, Align::kCenter);
-  BodyText(cr, "topping", 223, y + 48, 13, Align::kCenter);
-  BodyText(cr, "one order!", 313, y + 48, 13, Align::kCenter, true);
-  BodyText(cr, "Touch Start when you are ready.", 210, 285, 14, Align::kLeft);
+  // One example order built step by step, at one and a half times the belt's size.
+  constexpr double kScale = 1.5;
+  const double y = 176;
+  DrawBase(cr, 2, 30, y, kScale);
+  TitleText(cr, "+", 118, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawCream(cr, 3, 134, y - 34, kScale);
+  TitleText(cr, "+", 230, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawTopping(cr, 1, 240, y - 10, kScale);
+  TitleText(cr, "=", 322, y + 20, 28, palette::kPink, Align::kCenter);
+  DrawCake(cr, 2, 3, 1, 356, y, kScale);
+  BodyText(cr, "base", 64, y + 64, 13, Align::kCenter);
+  BodyText(cr, "cream", 174, y + 64, 13, Align::kCenter);
+  BodyText(cr, "topping", 274, y + 64, 13, Align::kCenter);
+  BodyText(cr, "one order!", 390, y + 64, 13, Align::kCenter, true);
+  BodyText(cr, "Touch Start when you are ready.", 210, 290, 14, Align::kLeft);
   set.Add(names::kReady, std::move(canvas));
 }
 

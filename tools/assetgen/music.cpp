@@ -250,6 +250,7 @@ void RenderPlay(const Song& song, Parts& parts) {
     AddVoice(parts.lead, n.beat * beat, n.beats * beat * 0.95,
              Make(Wave::kTriangle, n.pitch - 12, 0.25, 1.5, 0.005, 0.04));
   }
+  LowPass(parts.lead, 4000);
   Echo(parts.lead, beat * 0.5, 0.25, 2);
   Rng rng(1402);
   for (std::size_t bar = 0; bar < song.chords.size(); ++bar) {

@@ -40,20 +40,48 @@ void Rays(cairo_t* cr, double cx, double cy, const Color& colour) {
   cairo_fill(cr);
 }
 
-// A round-ending overlay: dimmed play field, rays and a big banner; the continue button sits
-// at the bottom right.
+// An alarm clock, for the time-over banner.
+void AlarmClock(cairo_t* cr, double cx, double cy, double r) {
+  for (double side : {-1.0, 1.0}) {
+    EllipsePath(cr, cx + side * r * 0.7, cy - r * 0.85, r * 0.35, r * 0.3);
+    FillAndOutline(cr, palette::kRed, kInk, 2);
+  }
+  EllipsePath(cr, cx, cy, r, r);
+  FillAndOutline(cr, palette::kRed, kInk, 2.5);
+  EllipsePath(cr, cx, cy, r * 0.78, r * 0.78);
+  FillAndOutline(cr, kWhite, kInk, 1.5);
+  cairo_move_to(cr, cx, cy);
+  cairo_line_to(cr, cx, cy - r * 0.6);
+  cairo_move_to(cr, cx, cy);
+  cairo_line_to(cr, cx + r * 0.45, cy + r * 0.1);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+}
+
+// A round-ending overlay: dimmed play field, rays and a big banner with a picture on its left;
+// the continue button sits at the bottom right.
 void EndingOverlay(PictureSet& set, const char* name, const std::string& title,
-                   const std::string& line, const Color& colour) {
+                   const std::string& line, const Color& colour, bool won) {
   Canvas canvas(kScreenW, kScreenH);
   cairo_t* cr = canvas.cr();
   Dim(cr, 0.45);
   Rays(cr, kScreenW / 2.0, 130, Color{colour.r, colour.g, colour.b, 0.25});
-  DrawPanel(cr, 60, 80, 360, 110, colour, 22);
-  TitleText(cr, title, kScreenW / 2.0, 145, 46, kWhite, Align::kCenter);
+  DrawPanel(cr, 40, 80, 400, 110, colour, 22);
+  if (won) {
+    DrawCake(cr, 3, 1, 1, 62, 148, 0.85);
+    for (int i = 0; i < 3; ++i) {
+      StarPath(cr, 64 + i * 20, 92 - (i == 1 ? 8 : 0), 9, 4, 5, 0);
+      FillAndOutline(cr, palette::kYellow, kInk, 1.5);
+    }
+  } else {
+    AlarmClock(cr, 86, 134, 30);
+  }
+  TitleText(cr, title, 270, 145, 42, kWhite, Align::kCenter);
   TextStyle small;
   small.size = 16;
   small.outline_width = 2;
-  DrawText(cr, line, kScreenW / 2.0, 176, small);
+  DrawText(cr, line, 270, 176, small);
   set.Add(name, std::move(canvas));
 }
 
@@ -269,8 +297,8 @@ void Blank(PictureSet& set) {
 
 void MakeOverlayPictures(PictureSet& set) {
   EndingOverlay(set, names::kTimeOver, "TIME OVER", "The clock beat you this time!",
-                palette::kOrange);
-  EndingOverlay(set, names::kWellDone, "WELL DONE!", "Every order served!", palette::kGreen);
+                palette::kOrange, false);
+  EndingOverlay(set, names::kWellDone, "WELL DONE!", "Every order served!", palette::kGreen, true);
   PauseOverlay(set);
   RoundMenu(set);
   LevelResult(set);

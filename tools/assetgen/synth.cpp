@@ -10,17 +10,35 @@ namespace {
 
 constexpr double kTwoPi = 6.28318530717958647692;
 
-double Oscillator(Wave wave, double phase, double pulse_width) {
+// Smooths the jump of a square or saw wave over one sample on each side (polynomial band-limited
+// step), which keeps bright waves from folding back as harsh aliasing tones.
+double PolyBlep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1;
+  }
+  if (t > 1 - dt) {
+    t = (t - 1) / dt;
+    return t * t + t + t + 1;
+  }
+  return 0;
+}
+
+// One sample of the wave at `phase` (in cycles); `dt` is the phase step per sample.
+double Oscillator(Wave wave, double phase, double dt, double pulse_width) {
   const double frac = phase - std::floor(phase);
   switch (wave) {
     case Wave::kSine:
       return std::sin(kTwoPi * frac);
     case Wave::kTriangle:
       return frac < 0.5 ? 4 * frac - 1 : 3 - 4 * frac;
-    case Wave::kSquare:
-      return frac < pulse_width ? 1.0 : -1.0;
+    case Wave::kSquare: {
+      const double falling = frac + (1 - pulse_width);
+      return (frac < pulse_width ? 1.0 : -1.0) + PolyBlep(frac, dt) -
+             PolyBlep(falling - std::floor(falling), dt);
+    }
     case Wave::kSaw:
-      return 2 * frac - 1;
+      return 2 * frac - 1 - PolyBlep(frac, dt);
   }
   return 0;
 }
@@ -80,10 +98,11 @@ void AddVoice(Track& track, double start, double seconds, const Voice& voice) {
     if (voice.vibrato_depth > 0) {
       freq *= 1 + voice.vibrato_depth * std::sin(kTwoPi * voice.vibrato_hz * t);
     }
-    phase += freq / track.rate;
+    const double dt = freq / track.rate;
+    phase += dt;
     const double amp = Envelope(t, seconds, voice.attack, voice.release, voice.decay);
     track.Add(first + i, static_cast<float>(voice.gain * amp *
-                                            Oscillator(voice.wave, phase, voice.pulse_width)));
+                                            Oscillator(voice.wave, phase, dt, voice.pulse_width)));
   }
 }
 
@@ -108,6 +127,19 @@ void AddNoise(Track& track, double start, double seconds, const NoiseBurst& burs
     }
     const double amp = Envelope(t, seconds, burst.attack, burst.release, burst.decay);
     track.Add(first + i, static_cast<float>(burst.gain * amp * x));
+  }
+}
+
+void LowPass(Track& track, double cutoff) {
+  const auto k = static_cast<float>(OnePole(cutoff, track.rate));
+  float state = 0;
+  if (track.wrap) {
+    // One pass to find the filter's state at the loop's end, which is its state at the start.
+    for (float s : track.samples) state += k * (s - state);
+  }
+  for (float& s : track.samples) {
+    state += k * (s - state);
+    s = state;
   }
 }
 

@@ -62,6 +62,10 @@ struct NoiseBurst {
 // Adds filtered noise of `seconds` starting at `start` seconds.
 void AddNoise(Track& track, double start, double seconds, const NoiseBurst& burst, Rng& rng);
 
+// Softens the track with a one-pole low-pass filter. A wrapping track is filtered as the
+// loop it is, so its end still joins its start.
+void LowPass(Track& track, double cutoff);
+
 // Scales the track so its largest magnitude is `peak` (a fraction of full scale).
 void Normalize(Track& track, double peak);
 // Scales the track towards the root-mean-square level `rms`, but never so far that its

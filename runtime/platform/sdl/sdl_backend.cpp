@@ -1,12 +1,32 @@
-// The windowed backend on SDL2: one borderless window, the millisecond clock, events, boxes.
+// The windowed backend on SDL2: one shaped borderless window, the clock, events, window moves.
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/sdl_internal.h"
 
+// After the runtime's headers: the X11 headers that this brings define short macro names.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
 namespace tessaril::platform {
 namespace {
+
+// The window's place on the desktop: its top-left corner.
+constexpr int kWindowLeft = 0;
+constexpr int kWindowTop = 0;
+// How long to let a window manager settle the shown window before placing it again.
+constexpr Uint32 kWindowManagerSettleMs = 150;
+constexpr Uint32 kSettleStepMs = 10;
+// How often a manual window move reads the pointer.
+constexpr Uint32 kDragPollMs = 5;
+constexpr Uint8 kOpaque = 255;
+
+// Xlib's default error handler ends the process. Requests that race with the window's
+// destruction at close (SDL's input method and event code still name the old window) are
+// harmless, so errors are ignored instead of taking the whole program down mid-exit.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 class SdlBackend : public Backend {
  public:
@@ -23,20 +43,32 @@ class SdlBackend : public Backend {
   }
 
   bool OpenWindow(const char* title, int width, int height) override {
-    // Drawing goes through the window surface; this keeps SDL from recreating the window.
+    // Drawing goes through the window surface; without this SDL recreates the window on the
+    // first surface request and the shape is lost.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    XSetErrorHandler(IgnoreXError);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
     }
     videoStarted_ = true;
-    window_ =
-        SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateShapedWindow(title, kWindowLeft, kWindowTop, width, height,
+                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (window_ != nullptr) {
+      mask_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    } else {
+      // No shape support (another display server): a plain square window still works.
+      std::fprintf(stderr, "SDL: no shaped window (%s); using a square one\n", SDL_GetError());
+      window_ = SDL_CreateWindow(title, kWindowLeft, kWindowTop, width, height,
+                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    }
     if (window_ == nullptr) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
     }
+    windowManager_ = HasWindowManager();
+    if (windowManager_) SDL_SetWindowHitTest(window_, HitTest, this);
     SDL_StartTextInput();
     return true;
   }
@@ -44,11 +76,26 @@ class SdlBackend : public Backend {
   void ShowWindow() override {
     if (window_ == nullptr) return;
     SDL_ShowWindow(window_);
-    SDL_SetWindowPosition(window_, 0, 0);
+    // A shaped window starts far off the desktop; place it ourselves.
+    SDL_SetWindowPosition(window_, kWindowLeft, kWindowTop);
+    if (!windowManager_) return;
+    // A window manager adds its frame offset late; place the window again once it has.
+    const Uint32 until = SDL_GetTicks() + kWindowManagerSettleMs;
+    while (SDL_TICKS_PASSED(until, SDL_GetTicks()) == SDL_FALSE) {
+      SDL_PumpEvents();
+      SDL_Delay(kSettleStepMs);
+    }
+    SDL_SetWindowPosition(window_, kWindowLeft, kWindowTop);
   }
 
   void CloseWindow() override {
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (mask_ != nullptr) SDL_FreeSurface(mask_);
+    mask_ = nullptr;
+    if (window_ != nullptr) {
+      // Text input holds an input-method context on the window: end it before the window goes.
+      SDL_StopTextInput();
+      SDL_DestroyWindow(window_);
+    }
     window_ = nullptr;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
@@ -84,8 +131,54 @@ class SdlBackend : public Backend {
     SDL_UpdateWindowSurfaceRects(window_, &area, 1);
   }
 
-  void SetShape(const ShapeRect*, int) override {}
-  void BeginWindowDrag() override {}
+  // The mask has exactly the window's size (SDL refuses any other); the shape's rectangles
+  // are opaque in it, everything else transparent. Changing it needs no new window.
+  void SetShape(const ShapeRect* rects, int count) override {
+    if (window_ == nullptr || mask_ == nullptr || SDL_IsShapedWindow(window_) == SDL_FALSE) {
+      return;
+    }
+    SDL_FillRect(mask_, nullptr, SDL_MapRGBA(mask_->format, 0, 0, 0, 0));
+    std::vector<SDL_Rect> fill;
+    fill.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const ShapeRect& r = rects[i];
+      fill.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    SDL_FillRects(mask_, fill.data(), count,
+                  SDL_MapRGBA(mask_->format, kOpaque, kOpaque, kOpaque, kOpaque));
+    SDL_WindowShapeMode mode;
+    mode.mode = ShapeModeDefault;
+    mode.parameters.binarizationCutoff = 1;
+    if (SDL_SetWindowShape(window_, mask_, &mode) != 0) {
+      std::fprintf(stderr, "SDL: the window shape was refused (%s)\n", SDL_GetError());
+    }
+  }
+
+  // Without a window manager nothing moves the window for us: follow the pointer until the
+  // button is released, reading the pointer from the X server (SDL drops motion whose
+  // window-relative position does not change, which is exactly the case while following).
+  // Like a desktop's own move loop, this holds up the frame clock until the release.
+  void BeginWindowDrag() override {
+    if (window_ == nullptr) return;
+    int startX = 0, startY = 0, buttons = 0;
+    if (!ReadPointer(&startX, &startY, &buttons)) return;
+    int windowX = 0, windowY = 0;
+    SDL_GetWindowPosition(window_, &windowX, &windowY);
+    int lastX = windowX, lastY = windowY;
+    int x = startX, y = startY;
+    while (ReadPointer(&x, &y, &buttons) && (buttons & SDL_BUTTON_LMASK) != 0) {
+      const int toX = windowX + x - startX;
+      const int toY = windowY + y - startY;
+      if (toX != lastX || toY != lastY) {
+        SDL_SetWindowPosition(window_, toX, toY);
+        lastX = toX;
+        lastY = toY;
+      }
+      SDL_Delay(kDragPollMs);
+    }
+  }
+
+  void SetDragTest(DragTest test) override { dragTest_ = test; }
 
   void ShowMessageBox(const char* caption, const char* text) override {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, window_);
@@ -95,6 +188,60 @@ class SdlBackend : public Backend {
   AudioOutput& Audio() override { return *audio_; }
 
  private:
+  // Under a window manager the press on the case becomes the manager's own move, and the
+  // press is not reported to us.
+  static SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
+    const auto* self = static_cast<const SdlBackend*>(data);
+    if (self->dragTest_ != nullptr && self->dragTest_(point->x, point->y)) {
+      return SDL_HITTEST_DRAGGABLE;
+    }
+    return SDL_HITTEST_NORMAL;
+  }
+
+  Display* X11Display() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) == SDL_FALSE) return nullptr;
+    if (info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+  }
+
+  // A window manager that follows the usual desktop conventions announces itself on the root.
+  bool HasWindowManager() const {
+    Display* display = X11Display();
+    if (display == nullptr) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &items, &after, &value);
+    const bool found = status == Success && value != nullptr && items == 1;
+    if (value != nullptr) XFree(value);
+    return found;
+  }
+
+  // The pointer's desktop position and whether the left button is held, read now.
+  bool ReadPointer(int* x, int* y, int* buttons) const {
+    Display* display = X11Display();
+    if (display == nullptr) {
+      const Uint32 state = SDL_GetGlobalMouseState(x, y);
+      *buttons = static_cast<int>(state);
+      return true;
+    }
+    Window root = 0, child = 0;
+    int windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, x, y, &windowX, &windowY,
+                      &mask) == False) {
+      return false;
+    }
+    *buttons = (mask & Button1Mask) != 0 ? SDL_BUTTON_LMASK : 0;
+    return true;
+  }
+
   void Translate(const SDL_Event& sdl) {
     if (TranslateKeyboard(sdl, &pending_)) return;
     Event e;
@@ -127,7 +274,10 @@ class SdlBackend : public Backend {
   }
 
   SDL_Window* window_ = nullptr;
+  SDL_Surface* mask_ = nullptr;
   bool videoStarted_ = false;
+  bool windowManager_ = false;
+  DragTest dragTest_ = nullptr;
   std::deque<Event> pending_;
   std::unique_ptr<AudioOutput> audio_;
 };

@@ -10,39 +10,49 @@ constexpr int kTab = 9;
 constexpr int kEnter = 13;
 constexpr int kCtrlEnter = 10;
 constexpr int kEscape = 27;
-constexpr int kLatin1Max = 0xFF;
+constexpr int kCtrlLeftBracket = 27;
+constexpr int kCtrlBackslash = 28;
+constexpr int kCtrlRightBracket = 29;
+constexpr unsigned kLatin1Max = 0xFF;
 
-bool ShiftHeld() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
-
-void Push(std::deque<Event>* out, int code) {
+void Push(std::deque<Event>* out, int code, bool shift) {
   Event e;
   e.kind = EventKind::kChar;
   e.code = code;
-  e.shift = ShiftHeld();
+  e.shift = shift;
   out->push_back(e);
 }
 
-// Decodes UTF-8 and keeps the code points that Latin-1 can hold.
-void PushText(const char* text, std::deque<Event>* out) {
+// Decodes UTF-8 and keeps the code points that Latin-1 can hold. Stray continuation bytes,
+// cut-off sequences and overlong forms are skipped rather than turned into wrong characters.
+void PushText(const char* text, bool shift, std::deque<Event>* out) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p != 0) {
-    int cp = 0;
+    const unsigned lead = *p++;
+    unsigned cp = 0;
     int extra = 0;
-    if (*p < 0x80) {
-      cp = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-      cp = *p & 0x1F;
+    unsigned smallest = 0;
+    if (lead < 0x80) {
+      cp = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      cp = lead & 0x1F;
       extra = 1;
-    } else if ((*p & 0xF0) == 0xE0) {
-      cp = *p & 0x0F;
+      smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      cp = lead & 0x0F;
       extra = 2;
-    } else {
-      cp = *p & 0x07;
+      smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      cp = lead & 0x07;
       extra = 3;
+      smallest = 0x10000;
+    } else {
+      continue;
     }
-    ++p;
-    for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
-    if (cp <= kLatin1Max) Push(out, cp);
+    int got = 0;
+    for (; got < extra && (*p & 0xC0) == 0x80; ++got, ++p) cp = (cp << 6) | (*p & 0x3F);
+    if (got != extra || cp < smallest) continue;
+    if (cp <= kLatin1Max) Push(out, static_cast<int>(cp), shift);
   }
 }
 
@@ -63,9 +73,9 @@ int ControlCode(const SDL_Keysym& key) {
   }
   if (!ctrl) return -1;
   if (key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym - SDLK_a + 1;
-  if (key.sym == SDLK_LEFTBRACKET) return 27;
-  if (key.sym == SDLK_BACKSLASH) return 28;
-  if (key.sym == SDLK_RIGHTBRACKET) return 29;
+  if (key.sym == SDLK_LEFTBRACKET) return kCtrlLeftBracket;
+  if (key.sym == SDLK_BACKSLASH) return kCtrlBackslash;
+  if (key.sym == SDLK_RIGHTBRACKET) return kCtrlRightBracket;
   return -1;
 }
 
@@ -75,12 +85,12 @@ bool TranslateKeyboard(const SDL_Event& sdl, std::deque<Event>* out) {
   if (sdl.type == SDL_TEXTINPUT) {
     const SDL_Keymod mod = SDL_GetModState();
     const bool altOnly = (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0;
-    if (!altOnly) PushText(sdl.text.text, out);
+    if (!altOnly) PushText(sdl.text.text, (mod & KMOD_SHIFT) != 0, out);
     return true;
   }
   if (sdl.type == SDL_KEYDOWN) {
     const int code = ControlCode(sdl.key.keysym);
-    if (code >= 0) Push(out, code);
+    if (code >= 0) Push(out, code, (sdl.key.keysym.mod & KMOD_SHIFT) != 0);
     return true;
   }
   return sdl.type == SDL_KEYUP || sdl.type == SDL_TEXTEDITING;

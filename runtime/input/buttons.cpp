@@ -1,0 +1,121 @@
+// The button table: two-picture buttons built from a view and a touch area linked to it.
+#include "input/buttons.h"
+
+#include <array>
+
+#include "display/views.h"
+#include "tessaril.h"
+
+namespace tessaril {
+namespace {
+
+constexpr int kMaxButtons = 1000;
+constexpr int kNameBufferSize = 100;
+constexpr const char* kNormalSuffix = "1.png";
+constexpr const char* kPressedSuffix = "2.png";
+constexpr int kEventDown = 1;
+constexpr int kEventUp = 3;
+
+struct Button {
+  int normalImage = 0;
+  int pressedImage = 0;
+  int view = 0;
+  int value = 0;
+  ButtonCallback callback = nullptr;
+  int actsOnPress = 0;
+};
+
+struct ButtonTable {
+  std::array<Button, kMaxButtons> buttons{};
+  int count = 1;
+};
+
+ButtonTable g_buttons;
+
+// The one handle check of the button table: prints "<operation> - button does not exist".
+bool ButtonExists(int button, const char* operation) {
+  if (button >= 0 && button < g_buttons.count) return true;
+  DebugPrint("%s - button does not exist\n", operation);
+  return false;
+}
+
+void Act(const Button& b) {
+  if (b.callback != nullptr) b.callback(b.value);
+}
+
+// Release over the button: tested against the normal picture's size at the view's position now.
+bool OverButton(const Button& b, int px, int py) {
+  const int x = ViewGetx(b.view);
+  const int y = ViewGety(b.view);
+  return px >= x && px < x + ImageGetWidth(b.normalImage) && py >= y &&
+         py < y + ImageGetHeight(b.normalImage);
+}
+
+// The touch area's callback; its value is the button's handle.
+int ButtonHandler(int button, int event, int px, int py) {
+  if (button <= 0 || button >= g_buttons.count) return 0;
+  // A copy: the application's callback may change the table's entry.
+  const Button b = g_buttons.buttons[button];
+  if (event == kEventDown) {
+    ViewSetImage(b.view, b.pressedImage);
+    if (b.actsOnPress != 0) Act(b);
+  } else if (event == kEventUp) {
+    ViewSetImage(b.view, b.normalImage);
+    if (b.actsOnPress == 0 && OverButton(b, px, py)) Act(b);
+  }
+  return 0;
+}
+
+int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int value,
+              int actsOnPress) {
+  if (g_buttons.count >= kMaxButtons) {
+    DebugPrint("ButtonAdd - Maximum number of buttons exceeded\n");
+    return 0;
+  }
+  const int handle = g_buttons.count;
+  Button& b = g_buttons.buttons[handle];
+  b = Button();
+  b.callback = callback;
+  b.value = value;
+  b.actsOnPress = actsOnPress;
+  const char* base = baseName != nullptr ? baseName : "";
+  char name[kNameBufferSize];
+  StrAppend(name, base, kNormalSuffix);
+  b.normalImage = ImageAdd(name);
+  StrAppend(name, base, kPressedSuffix);
+  b.pressedImage = ImageAdd(name);
+  b.view = ViewAdd(b.normalImage, x, y);
+  const int touch = TouchAdd(x, y, ImageGetWidth(b.normalImage), ImageGetHeight(b.normalImage),
+                             ButtonHandler, handle);
+  SetViewTouchLink(b.view, touch);
+  ++g_buttons.count;
+  return handle;
+}
+
+}  // namespace
+
+void ResetButtons() { g_buttons = ButtonTable(); }
+
+}  // namespace tessaril
+
+using tessaril::g_buttons;
+
+int ButtonAdd(const char* baseName, int x, int y, ButtonCallback callback, int value) {
+  return tessaril::AddButton(baseName, x, y, callback, value, 0);
+}
+
+int ButtonAddOnPress(const char* baseName, int x, int y, ButtonCallback callback, int value) {
+  return tessaril::AddButton(baseName, x, y, callback, value, 1);
+}
+
+int ButtonSetVisible(int button, int visible) {
+  if (!tessaril::ButtonExists(button, "ButtonSetVisible")) return 0;
+  ViewSetVisible(g_buttons.buttons[button].view, visible);
+  return button;
+}
+
+int ButtonSetxy(int button, int x, int y) {
+  if (!tessaril::ButtonExists(button, "ButtonSetxy")) return 0;
+  ViewSetxy(g_buttons.buttons[button].view, x, y);
+  return button;
+}

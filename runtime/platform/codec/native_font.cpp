@@ -1,0 +1,269 @@
+// Native fonts: face names resolved through fontconfig, glyphs rendered by FreeType onto BGR.
+//
+// A face name is a family followed by an optional "Bold", "Italic" or "Bold Italic" ending. The
+// desktop families the runtime names are mapped to metric-compatible or nearest free families
+// through a fixed alias table, so that the choice does not depend on what else is installed.
+// Text is laid out glyph by glyph with whole-pixel hinted advances and no kerning, the way a
+// desktop text renderer without kerning does it; measuring and drawing share that layout.
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tessaril::platform {
+namespace {
+
+constexpr int kGlyphSlots = 256;  // one per Latin-1 code
+constexpr int kFixedShift = 6;    // FreeType's 26.6 fixed-point pixels
+constexpr int kFixedOne = 1 << kFixedShift;
+constexpr int kOpaque = 255;
+
+struct StyleEnding {
+  std::string_view suffix;
+  bool bold;
+  bool italic;
+};
+
+// Longest ending first so that "Bold Italic" is not read as "Italic".
+constexpr std::array<StyleEnding, 3> kEndings = {{
+    {" Bold Italic", true, true},
+    {" Bold", true, false},
+    {" Italic", false, true},
+}};
+
+struct Alias {
+  std::string_view family;
+  std::string_view installed;
+};
+
+// Desktop families and the free families that stand in for them.
+constexpr std::array<Alias, 7> kAliases = {{
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Verdana", "DejaVu Sans"},
+    {"Trebuchet MS", "DejaVu Sans"},
+    {"Georgia", "DejaVu Serif"},
+}};
+
+// The family fontconfig is asked for when nothing else can be opened.
+constexpr const char* kLastResortFamily = "DejaVu Sans";
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+struct FaceRequest {
+  std::string family;
+  bool bold = false;
+  bool italic = false;
+};
+
+FaceRequest ParseFaceName(const char* faceName) {
+  FaceRequest request;
+  std::string_view name = faceName != nullptr ? faceName : "";
+  for (const StyleEnding& ending : kEndings) {
+    if (name.size() > ending.suffix.size() &&
+        EqualNoCase(name.substr(name.size() - ending.suffix.size()), ending.suffix)) {
+      name.remove_suffix(ending.suffix.size());
+      request.bold = ending.bold;
+      request.italic = ending.italic;
+      break;
+    }
+  }
+  request.family = std::string(name);
+  for (const Alias& alias : kAliases) {
+    if (EqualNoCase(request.family, alias.family)) {
+      request.family = std::string(alias.installed);
+      break;
+    }
+  }
+  return request;
+}
+
+std::string PatternString(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) {
+    return {};
+  }
+  return reinterpret_cast<const char*>(value);
+}
+
+// Asks fontconfig for the best scalable face of a family in the given weight and slant.
+bool MatchFamily(const std::string& family, bool bold, bool italic, FontFile* out) {
+  if (FcInit() == FcFalse) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return false;
+  out->path = PatternString(match, FC_FILE);
+  out->family = PatternString(match, FC_FAMILY);
+  out->style = PatternString(match, FC_STYLE);
+  int index = 0;
+  if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  out->index = index;
+  FcPatternDestroy(match);
+  out->standIn = !EqualNoCase(out->family, family);
+  return !out->path.empty();
+}
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+    return lib;
+  }();
+  return library;
+}
+
+// One rendered glyph: its coverage bitmap and where it sits relative to the pen and baseline.
+struct Glyph {
+  bool loaded = false;
+  int left = 0;     // bitmap's left edge right of the pen
+  int top = 0;      // bitmap's top row above the baseline
+  int advance = 0;  // whole pixels
+  int width = 0;
+  int rows = 0;
+  std::vector<std::uint8_t> coverage;  // width * rows bytes, 0 transparent, 255 solid
+};
+
+class FreeTypeFont final : public NativeFont {
+ public:
+  FreeTypeFont(FT_Face face, int pixelHeight) : face_(face) {
+    FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelHeight));
+    // The cell's top is the ascent above the baseline, rounded up to whole pixels.
+    ascent_ = static_cast<int>((face_->size->metrics.ascender + kFixedOne - 1) >> kFixedShift);
+  }
+  ~FreeTypeFont() override { FT_Done_Face(face_); }
+
+  int Measure(const char* text) override {
+    if (text == nullptr) return 0;
+    int width = 0;
+    for (const char* p = text; *p != '\0'; ++p) width += GlyphFor(*p).advance;
+    return width;
+  }
+
+  void Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr, int stride,
+            int width, int height) override {
+    if (text == nullptr || bgr == nullptr) return;
+    const std::uint8_t channel[3] = {static_cast<std::uint8_t>(colour & 0xFF),
+                                     static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+                                     static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
+    int pen = x;
+    const int baseline = y + ascent_;
+    for (const char* p = text; *p != '\0'; ++p) {
+      const Glyph& g = GlyphFor(*p);
+      Blend(g, pen + g.left, baseline - g.top, channel, bgr, stride, width, height);
+      pen += g.advance;
+    }
+  }
+
+ private:
+  const Glyph& GlyphFor(char c) {
+    const auto code = static_cast<unsigned char>(c);  // Latin-1 code = Unicode code point
+    Glyph& g = glyphs_[code];
+    if (g.loaded) return g;
+    g.loaded = true;
+    if (FT_Load_Char(face_, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+    const FT_GlyphSlot slot = face_->glyph;
+    g.advance = static_cast<int>((slot->advance.x + kFixedOne / 2) >> kFixedShift);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) return g;
+    g.width = static_cast<int>(bitmap.width);
+    g.rows = static_cast<int>(bitmap.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+    const int levels = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : kOpaque;
+    for (int row = 0; row < g.rows; ++row) {
+      const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+      for (int col = 0; col < g.width; ++col) {
+        g.coverage[static_cast<std::size_t>(row) * g.width + col] =
+            static_cast<std::uint8_t>(src[col] * kOpaque / levels);
+      }
+    }
+    return g;
+  }
+
+  // Mixes the colour into the target by each pixel's coverage; uncovered pixels stay.
+  static void Blend(const Glyph& g, int left, int top, const std::uint8_t channel[3],
+                    std::uint8_t* bgr, int stride, int width, int height) {
+    for (int row = 0; row < g.rows; ++row) {
+      const int ty = top + row;
+      if (ty < 0 || ty >= height) continue;
+      std::uint8_t* line = bgr + static_cast<std::ptrdiff_t>(ty) * stride;
+      for (int col = 0; col < g.width; ++col) {
+        const int tx = left + col;
+        if (tx < 0 || tx >= width) continue;
+        const int a = g.coverage[static_cast<std::size_t>(row) * g.width + col];
+        if (a == 0) continue;
+        std::uint8_t* px = line + tx * 3;
+        for (int k = 0; k < 3; ++k) {
+          px[k] =
+              static_cast<std::uint8_t>((channel[k] * a + px[k] * (kOpaque - a) + 127) / kOpaque);
+        }
+      }
+    }
+  }
+
+  FT_Face face_;
+  int ascent_ = 0;
+  std::array<Glyph, kGlyphSlots> glyphs_{};
+};
+
+FT_Face OpenFace(const FontFile& file) {
+  FT_Library library = Library();
+  if (library == nullptr || file.path.empty()) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
+  if (!FT_IS_SCALABLE(face)) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
+}  // namespace
+
+bool ResolveFontFile(const char* faceName, FontFile* out) {
+  *out = FontFile();
+  const FaceRequest request = ParseFaceName(faceName);
+  return MatchFamily(request.family, request.bold, request.italic, out);
+}
+
+std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight) {
+  if (pixelHeight <= 0) return nullptr;
+  FontFile file;
+  FT_Face face = nullptr;
+  if (ResolveFontFile(faceName, &file)) face = OpenFace(file);
+  if (face == nullptr) {
+    // The chosen file cannot be opened: any plain face that exists is better than none.
+    const FaceRequest request = ParseFaceName(faceName);
+    if (MatchFamily(kLastResortFamily, request.bold, request.italic, &file)) face = OpenFace(file);
+  }
+  if (face == nullptr) return nullptr;
+  return std::make_unique<FreeTypeFont>(face, pixelHeight);
+}
+
+}  // namespace tessaril::platform

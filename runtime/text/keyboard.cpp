@@ -1,0 +1,41 @@
+// The keyboard path: character codes mapped to edit-field keys, Escape to the exit path.
+#include "text/keyboard.h"
+
+#include "shell/runtime.h"
+#include "text/text_internal.h"
+
+namespace tessaril {
+
+namespace {
+
+constexpr int kByteMask = 0xFF;  // a character message carries 8 bits
+constexpr int kBackspace = 8;
+constexpr int kTab = 9;
+constexpr int kShiftTab = 11;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kShiftEscape = 31;
+constexpr int kFirstPrintable = 32;
+constexpr int kControlShift = 128;  // other control codes are stored above 127
+
+int MapCode(int code) {
+  if (code == kBackspace || code == kTab || code == kEnter || code == kEscape) return code;
+  if (code < kFirstPrintable) return code + kControlShift;
+  return code;
+}
+
+}  // namespace
+
+void KeyboardChar(int code, bool shift) {
+  int mapped = MapCode(code & kByteMask);
+  if (shift) {
+    if (mapped == kTab) mapped = kShiftTab;
+    if (mapped == kEscape) mapped = kShiftEscape;
+  } else if (mapped == kEscape) {
+    TakeExitPath();
+    return;
+  }
+  EditKeyChar(mapped);
+}
+
+}  // namespace tessaril

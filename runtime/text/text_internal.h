@@ -1,0 +1,28 @@
+// What the parts of the text subsystem share: table resets, font lookups, the measuring font.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace tessaril {
+
+// Bytes of every runtime string buffer, terminator included.
+inline constexpr int kTextBuffer = 100;
+
+void ResetFonts();
+void ResetTextObjects();
+void ResetTextRecords();
+void ResetEdits();
+
+// The native font index of a font handle: 0 for a bitmap font and for handles outside the table.
+int FontNativeIndexOf(int font);
+// The glyph image of a character code in a bitmap font: 0 where the font has none.
+int FontGlyphImage(int font, int code);
+// The stored face name and (negative) height of a native font index below the native count.
+const char* NativeFontFaceName(int index);
+int NativeFontHeight(int index);
+// One mapped key for the focused edit field (after the keyboard path's mapping).
+void EditKeyChar(int code);
+// The font edit fields measure with; null when it could not be made.
+platform::NativeFont* MeasuringFont();
+
+}  // namespace tessaril

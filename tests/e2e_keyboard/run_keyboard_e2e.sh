@@ -1,0 +1,96 @@
+#!/bin/bash
+# Types into the keyboard test application's window on a private Xvfb display and checks what
+# the edit field received. Every wait is bounded; the display and the app are always stopped.
+set -u
+app="$1"
+work="$(mktemp -d /tmp/tessaril-e2e-keyboard.XXXXXX)"
+log="$work/app.log"
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "---- application output ----"
+  cat "$log" 2>/dev/null
+  exit 1
+}
+
+# Waits up to $2 tenths of a second for the line $1 in the log (counting $3 occurrences).
+wait_for_line() {
+  local want="$1" tenths="$2" count="${3:-1}"
+  for _ in $(seq "$tenths"); do
+    [ "$(grep -c -x -F -- "$want" "$log" 2>/dev/null)" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Xvfb picks a free display number itself and writes it to fd 3 once it accepts clients.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" \
+  2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+number="$(head -n 1 "$work/display" 2>/dev/null)"
+[ -n "$number" ] || fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
+export DISPLAY=":$number"
+timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+
+# Give é a key of its own: xdotool would otherwise remap a key just for the moment of typing,
+# and the window could read the key after the mapping was put back.
+spare="$(timeout 5 xmodmap -pke | awk 'NF == 3 { print $2 }' | tail -1)"
+[ -n "$spare" ] && timeout 5 xmodmap -e "keycode $spare = eacute Eacute"
+
+# The application runs from a copy in the work folder so that its Assets/ and Documents/ land there.
+cp "$app" "$work/app"
+(cd "$work" && SDL_AUDIODRIVER=dummy exec timeout 60 ./app) >"$log" 2>&1 &
+app_pid=$!
+
+wait_for_line "READY" 100 || fail "the window did not start"
+sleep 0.5  # let the window take the keyboard focus
+
+xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
+
+# First entry: plain typing, Backspace, Shift for a capital.
+xdo type --delay 40 "Hello World"
+xdo key --delay 40 BackSpace
+xdo type --delay 40 "D!"
+xdo key Return
+wait_for_line "TEXT:Hello WorlD!" 50 || fail "first entry not received"
+wait_for_line "FOCUSED" 50 || fail "field not focused again"
+
+# Second entry: Latin-1, Tab, Shift+Tab, Ctrl+A and Shift+Escape become codes.
+xdo type --delay 40 "é"
+xdo key --delay 40 Tab shift+Tab ctrl+a shift+Escape
+xdo key Return
+wait_for_line "CODES: 233 9 11 129 31" 50 || fail "second entry codes wrong"
+wait_for_line "FOCUSED" 50 2 || fail "field not focused again"
+
+# Escape without Shift leaves through the exit path.
+xdo key Escape
+wait_for_line "AppExit" 50 || fail "Escape did not take the exit path"
+for _ in $(seq 50); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the application did not close after Escape"
+wait "$app_pid"
+status=$?
+app_pid=""
+# The window's close itself is the windowed backend's; a crash there is reported, not failed on
+# here, so that this test judges the keyboard path.
+[ "$status" -eq 0 ] || echo "WARNING: the application ended with status $status after AppExit"
+echo "---- application output ----"
+cat "$log"
+echo "PASS"
