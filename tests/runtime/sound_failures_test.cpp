@@ -59,6 +59,7 @@ class BrokenAudioBackend : public tessaril::platform::Backend {
   void Present(const std::uint8_t* p, int s, int w, int h) override { inner_->Present(p, s, w, h); }
   void SetShape(const tessaril::platform::ShapeRect* r, int n) override { inner_->SetShape(r, n); }
   void BeginWindowDrag() override { inner_->BeginWindowDrag(); }
+  void SetDragTest(DragTest test) override { inner_->SetDragTest(test); }
   void ShowMessageBox(const char* c, const char* t) override { inner_->ShowMessageBox(c, t); }
   void DebugOutput(const char* text) override { inner_->DebugOutput(text); }
   AudioOutput& Audio() override { return *audio_; }
