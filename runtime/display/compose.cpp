@@ -13,10 +13,13 @@ namespace tessaril {
 namespace {
 
 constexpr int kOpaque = 255;
+// Views scaled larger than this draw by scaling each frame instead of keeping a copy.
+constexpr long long kMaxScaledCopyPixels = 1024 * 1024;
 
 struct Composition {
   Surface screen;
   Surface window;
+  bool clearPending = false;
 };
 
 Composition& Surfaces() {
@@ -57,6 +60,21 @@ void DrawPlain(View& v, const platform::Picture& picture, int x, int y, int w, i
   DrawPicture(picture, alpha, Surfaces().screen, x, y, w, h, ScreenClip());
 }
 
+// A view drawn at another size than its picture's keeps a copy scaled to that size, made again
+// when the size or the picture changes. Nearest-neighbour sampling makes drawing the copy at
+// its own size exactly the same as scaling the picture while drawing, only cheaper per frame.
+const platform::Picture& ScaledCopy(View& v, const platform::Picture& picture) {
+  const unsigned generation = ImageGeneration(v.image);
+  if (v.scaledImage != v.image || v.scaledGeneration != generation || v.scaled.width != v.width ||
+      v.scaled.height != v.height) {
+    ScalePicture(picture, v.width, v.height, &v.scaled);
+    v.scaledImage = v.image;
+    v.scaledGeneration = generation;
+    v.translucency.clear();  // made from another picture
+  }
+  return v.scaled;
+}
+
 // The rotated copy is made when the angle differs from the copy's angle, or when the view's
 // picture changed since the copy was made; otherwise the cached copy is drawn.
 void DrawRotated(View& v, const platform::Picture& picture) {
@@ -91,6 +109,11 @@ void DrawView(int handle) {
     DrawRotated(v, picture);
     return;
   }
+  if (v.width > 0 && v.height > 0 && (v.width != picture.width || v.height != picture.height) &&
+      static_cast<long long>(v.width) * v.height <= kMaxScaledCopyPixels) {
+    DrawPlain(v, ScaledCopy(v, picture), v.x, v.y, v.width, v.height);
+    return;
+  }
   DrawPlain(v, picture, v.x, v.y, v.width, v.height);
 }
 
@@ -111,16 +134,41 @@ void SetWindowSurfaceSize(int width, int height) {
   Surfaces().window.height = height;
 }
 
-// Only the application screen is ever shown, so only it is cleared.
-void ClearScreen() {
-  Surface& screen = Surfaces().screen;
+// The clear of the frame step takes effect when the views are drawn (nothing can look at the
+// screen in between), and is left out when the first view drawn covers the whole screen with
+// opaque pixels anyway: the picture is the same either way.
+void ClearScreen() { Surfaces().clearPending = true; }
+
+namespace {
+
+bool CoversScreenOpaquely(const View& v, const Rect& screen) {
+  if (v.textRecord != 0 || v.angle != 0 || v.alpha < kOpaque) return false;
+  if (v.image < 0 || v.image >= ImageCount()) return false;
+  const platform::Picture& picture = ImagePicture(v.image);
+  if (picture.Empty() || picture.HasAlpha() || picture.hasKey) return false;
+  return v.width > 0 && v.height > 0 && v.x <= 0 && v.y <= 0 && v.x + v.width >= screen.width &&
+         v.y + v.height >= screen.height;
+}
+
+void ClearPending() {
+  Composition& c = Surfaces();
+  if (!c.clearPending) return;
+  c.clearPending = false;
   const Rect& rect = CurrentGeometry().screen;
-  for (int y = 0; y < rect.height && y < screen.capacityHeight; ++y) {
-    std::memset(screen.Row(y), 0, static_cast<std::size_t>(rect.width) * 3);
+  for (int view = 1; view < ViewCount(); ++view) {
+    if (ViewAt(view).visible == 0) continue;
+    if (CoversScreenOpaquely(ViewAt(view), rect)) return;
+    break;
+  }
+  for (int y = 0; y < rect.height && y < c.screen.capacityHeight; ++y) {
+    std::memset(c.screen.Row(y), 0, static_cast<std::size_t>(rect.width) * 3);
   }
 }
 
+}  // namespace
+
 void DrawViews() {
+  ClearPending();
   for (int view = 1; view < ViewCount(); ++view) {
     if (ViewAt(view).visible != 0) DrawView(view);
   }

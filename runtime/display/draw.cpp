@@ -22,12 +22,23 @@ bool MatchesKey(const std::uint8_t* p, std::uint32_t key) {
   return p[0] == (key & 0xFF) && p[1] == ((key >> 8) & 0xFF) && p[2] == ((key >> 16) & 0xFF);
 }
 
-// target = (source * a + target * (255 - a)) / 256, the division a shift by 8 bits.
+// target = (source * a + target * (255 - a)) / 256 for each channel, the division a shift by
+// 8 bits. The three channels travel in 21-bit lanes of one 64-bit word: no lane can exceed
+// 255 * 255, so two multiplications give exactly the per-channel results.
+constexpr int kLane = 21;
+constexpr std::uint64_t kChannelMask = 0xFF;
+
+inline std::uint64_t Lanes(const std::uint8_t* p) {
+  return p[0] | (static_cast<std::uint64_t>(p[1]) << kLane) |
+         (static_cast<std::uint64_t>(p[2]) << (2 * kLane));
+}
+
 void Blend(std::uint8_t* t, const std::uint8_t* s, int a) {
-  const int inv = kOpaque - a;
-  t[0] = static_cast<std::uint8_t>((s[0] * a + t[0] * inv) >> 8);
-  t[1] = static_cast<std::uint8_t>((s[1] * a + t[1] * inv) >> 8);
-  t[2] = static_cast<std::uint8_t>((s[2] * a + t[2] * inv) >> 8);
+  const std::uint64_t mixed =
+      Lanes(s) * static_cast<std::uint64_t>(a) + Lanes(t) * static_cast<std::uint64_t>(kOpaque - a);
+  t[0] = static_cast<std::uint8_t>((mixed >> 8) & kChannelMask);
+  t[1] = static_cast<std::uint8_t>((mixed >> (kLane + 8)) & kChannelMask);
+  t[2] = static_cast<std::uint8_t>((mixed >> (2 * kLane + 8)) & kChannelMask);
 }
 
 struct Span {
@@ -76,6 +87,19 @@ inline void Put(std::uint8_t* out, const std::uint8_t* p, int a) {
   }
 }
 
+// Length of the run of bytes equal to `value` starting at alpha[i], looking 8 bytes at a time.
+int RunEnd(const std::uint8_t* alpha, int i, int n, std::uint8_t value) {
+  const std::uint64_t pattern = value * 0x0101010101010101ull;
+  while (i + 8 <= n) {
+    std::uint64_t eight;
+    std::memcpy(&eight, alpha + i, sizeof eight);
+    if (eight != pattern) break;
+    i += 8;
+  }
+  while (i < n && alpha[i] == value) ++i;
+  return i;
+}
+
 // Sprites are mostly runs of fully opaque and fully transparent pixels: copy and skip whole
 // runs, and blend only the pixels in between.
 void BlendRowUnscaled(std::uint8_t* out, const std::uint8_t* src, const std::uint8_t* alphaRow,
@@ -84,10 +108,9 @@ void BlendRowUnscaled(std::uint8_t* out, const std::uint8_t* src, const std::uin
   while (i < n) {
     const int a = alphaRow[i];
     if (a == 0) {
-      ++i;
+      i = RunEnd(alphaRow, i, n, 0);
     } else if (a == kOpaque) {
-      int end = i + 1;
-      while (end < n && alphaRow[end] == kOpaque) ++end;
+      const int end = RunEnd(alphaRow, i, n, kOpaque);
       std::memcpy(out + i * kBytesPerPixel, src + i * kBytesPerPixel,
                   static_cast<std::size_t>(end - i) * kBytesPerPixel);
       i = end;
@@ -160,6 +183,28 @@ void DrawPicture(const platform::Picture& picture, const std::uint8_t* alpha, Su
   }
 }
 
+void ScalePicture(const platform::Picture& source, int w, int h, platform::Picture* out) {
+  out->Allocate(w, h);
+  out->hasKey = source.hasKey;
+  out->key = source.key;
+  if (source.Empty()) return;
+  if (source.HasAlpha()) out->alpha.resize(static_cast<std::size_t>(w) * h);
+  std::vector<int> columns(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    columns[x] = static_cast<int>(static_cast<long long>(x) * source.width / w);
+  }
+  for (int y = 0; y < h; ++y) {
+    const int sy = static_cast<int>(static_cast<long long>(y) * source.height / h);
+    const std::uint8_t* src = source.pixels.data() + static_cast<std::size_t>(sy) * source.stride;
+    std::uint8_t* dst = out->pixels.data() + static_cast<std::size_t>(y) * out->stride;
+    for (int x = 0; x < w; ++x) std::memcpy(dst + x * 3, src + columns[x] * 3, 3);
+    if (!source.HasAlpha()) continue;
+    const std::uint8_t* a = source.alpha.data() + static_cast<std::size_t>(sy) * source.width;
+    std::uint8_t* b = out->alpha.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < w; ++x) b[x] = a[columns[x]];
+  }
+}
+
 namespace {
 
 void PrepareTurned(const platform::Picture& source, int w, int h, platform::Picture* out) {
@@ -205,31 +250,35 @@ void FillOutside(const platform::Picture& s, std::uint8_t* p) {
   p[2] = (s.key >> 16) & 0xFF;
 }
 
-constexpr int kFixedShift = 8;
-constexpr int kFixedOne = 1 << kFixedShift;
+// Source coordinates step along a row in 16.16 fixed point; sampling weights are the top 8
+// bits of the fraction.
+constexpr int kCoordShift = 16;
+constexpr std::int64_t kCoordOne = std::int64_t{1} << kCoordShift;
+constexpr int kWeightShift = 8;
+constexpr int kWeightOne = 1 << kWeightShift;
+constexpr int kRound = 1 << (2 * kWeightShift - 1);
 
-// Bilinear sample of colour and alpha at source pixel coordinates (px, py), with weights in
-// 1/256 steps and neighbours beyond the edge taken from the edge.
-void Sample(const platform::Picture& s, double px, double py, std::uint8_t* out,
-            std::uint8_t* alphaOut) {
-  const int x0 = static_cast<int>(std::floor(px));
-  const int y0 = static_cast<int>(std::floor(py));
-  const int fx = static_cast<int>((px - x0) * kFixedOne);
-  const int fy = static_cast<int>((py - y0) * kFixedOne);
+// Bilinear sample at fixed-point source pixel coordinates (px, py) measured from pixel centres,
+// neighbours beyond the edge taken from the edge.
+inline void Sample(const platform::Picture& s, std::int64_t px, std::int64_t py, std::uint8_t* out,
+                   std::uint8_t* alphaOut) {
+  const int x0 = static_cast<int>(px >> kCoordShift);  // floor, also below zero
+  const int y0 = static_cast<int>(py >> kCoordShift);
+  const int fx = static_cast<int>((px >> (kCoordShift - kWeightShift)) & (kWeightOne - 1));
+  const int fy = static_cast<int>((py >> (kCoordShift - kWeightShift)) & (kWeightOne - 1));
   const int xa = std::clamp(x0, 0, s.width - 1);
   const int xb = std::clamp(x0 + 1, 0, s.width - 1);
   const int ya = std::clamp(y0, 0, s.height - 1);
   const int yb = std::clamp(y0 + 1, 0, s.height - 1);
-  const int w00 = (kFixedOne - fx) * (kFixedOne - fy), w10 = fx * (kFixedOne - fy),
-            w01 = (kFixedOne - fx) * fy, w11 = fx * fy;
-  constexpr int kRound = 1 << (2 * kFixedShift - 1);
+  const int w00 = (kWeightOne - fx) * (kWeightOne - fy), w10 = fx * (kWeightOne - fy),
+            w01 = (kWeightOne - fx) * fy, w11 = fx * fy;
   const std::uint8_t* rowA = s.pixels.data() + static_cast<std::size_t>(ya) * s.stride;
   const std::uint8_t* rowB = s.pixels.data() + static_cast<std::size_t>(yb) * s.stride;
   const std::uint8_t *p00 = rowA + xa * 3, *p10 = rowA + xb * 3, *p01 = rowB + xa * 3,
                      *p11 = rowB + xb * 3;
   for (int c = 0; c < 3; ++c) {
     out[c] = static_cast<std::uint8_t>(
-        (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + kRound) >> (2 * kFixedShift));
+        (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + kRound) >> (2 * kWeightShift));
   }
   if (alphaOut != nullptr) {
     const std::uint8_t* a = s.alpha.data();
@@ -237,9 +286,11 @@ void Sample(const platform::Picture& s, double px, double py, std::uint8_t* out,
     const std::size_t rb = static_cast<std::size_t>(yb) * s.width;
     *alphaOut = static_cast<std::uint8_t>(
         (a[ra + xa] * w00 + a[ra + xb] * w10 + a[rb + xa] * w01 + a[rb + xb] * w11 + kRound) >>
-        (2 * kFixedShift));
+        (2 * kWeightShift));
   }
 }
+
+std::int64_t ToFixed(double v) { return static_cast<std::int64_t>(std::llround(v * kCoordOne)); }
 
 void TurnBilinear(const platform::Picture& s, int degrees, platform::Picture* out) {
   const double theta = degrees * kPi / 180.0;
@@ -251,21 +302,26 @@ void TurnBilinear(const platform::Picture& s, int degrees, platform::Picture* ou
   const int h = std::max(1, static_cast<int>(std::ceil(fh - kSizeEpsilon)));
   PrepareTurned(s, w, h, out);
   const double halfSrcW = s.width / 2.0, halfSrcH = s.height / 2.0;
+  const std::int64_t stepX = ToFixed(c), stepY = ToFixed(-si);
+  const std::int64_t limitX = std::int64_t{s.width} << kCoordShift;
+  const std::int64_t limitY = std::int64_t{s.height} << kCoordShift;
+  const std::int64_t half = kCoordOne / 2;
   for (int oy = 0; oy < h; ++oy) {
     std::uint8_t* row = out->pixels.data() + static_cast<std::size_t>(oy) * out->stride;
+    std::uint8_t* alphaRow =
+        s.HasAlpha() ? out->alpha.data() + static_cast<std::size_t>(oy) * w : nullptr;
     const double v = oy + 0.5 - h / 2.0;
     const double u0 = 0.5 - w / 2.0;
     // Inverse of a clockwise turn on a y-down screen, stepped along the row.
-    double sx = u0 * c + v * si + halfSrcW;
-    double sy = -u0 * si + v * c + halfSrcH;
-    for (int ox = 0; ox < w; ++ox, sx += c, sy -= si) {
+    std::int64_t sx = ToFixed(u0 * c + v * si + halfSrcW);
+    std::int64_t sy = ToFixed(-u0 * si + v * c + halfSrcH);
+    for (int ox = 0; ox < w; ++ox, sx += stepX, sy += stepY) {
       std::uint8_t* p = row + ox * 3;
-      if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) {
+      if (sx < 0 || sy < 0 || sx >= limitX || sy >= limitY) {
         FillOutside(s, p);
         continue;
       }
-      std::uint8_t* a = s.HasAlpha() ? &out->alpha[static_cast<std::size_t>(oy) * w + ox] : nullptr;
-      Sample(s, sx - 0.5, sy - 0.5, p, a);
+      Sample(s, sx - half, sy - half, p, alphaRow != nullptr ? alphaRow + ox : nullptr);
     }
   }
 }

@@ -33,6 +33,10 @@ struct ClipRect {
 void DrawPicture(const platform::Picture& picture, const std::uint8_t* alpha, Surface& target,
                  int x, int y, int w, int h, const ClipRect& clip);
 
+// Scales `source` to w x h (both above 0) by nearest-neighbour sampling, with the same sampling
+// positions as DrawPicture uses; alpha plane and transparent colour come along.
+void ScalePicture(const platform::Picture& source, int w, int h, platform::Picture* out);
+
 // Turns `source` about its centre by `degrees` clockwise into a picture just large enough to
 // hold it, with bilinear interpolation; whole quarter turns are exact.
 void RotatePicture(const platform::Picture& source, int degrees, platform::Picture* out);

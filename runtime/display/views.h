@@ -26,7 +26,10 @@ struct View {
   int translucencyAlpha = -1;
   unsigned translucencyGeneration = 0;
   platform::Picture rotated;  // the image turned by copyAngle
-  int rotatedImage = -1;      // image and picture generation the copy was made from
+  platform::Picture scaled;   // the image at the view's size, when that differs
+  int scaledImage = -1;
+  unsigned scaledGeneration = 0;
+  int rotatedImage = -1;  // image and picture generation the copy was made from
   unsigned rotatedGeneration = 0;
   int visible = 0;
 };

@@ -175,6 +175,32 @@ TEST_F(ComposeTest, TurningTheDeviceMovesOnlyTheScreen) {
   EXPECT_NE(std::vector<int>({skin[0], skin[1], skin[2]}), std::vector<int>({255, 0, 255}));
 }
 
+TEST_F(ComposeTest, KeptCopiesFollowNewPicturesAndSizes) {
+  testapp::WriteSolidPng(Asset("first.png"), 4, 4, {255, 0, 0, 255});
+  testapp::WriteSolidPng(Asset("second.png"), 4, 4, {0, 0, 255, 255});
+  testapp::WriteSolidPng(Asset("back.png"), 480, 320, {0, 255, 0, 255});
+  StartLandscape();
+  const int back = ViewAddFile("back.png", 0, 0);
+  const int image = ImageAdd("first.png");
+  const int scaled = ViewAdd(image, 100, 100);
+  ViewSetSize(scaled, 20, 20);
+  const int turned = ViewAdd(image, 200, 100);
+  ViewSetRotate(turned, 30);
+  HostRunFrames(1);
+  EXPECT_EQ(Pixel(110, 110), (Rgb{255, 0, 0}));
+  EXPECT_EQ(Pixel(202, 102), (Rgb{255, 0, 0}));
+
+  ImageSetImage(image, "second.png");  // views take the new picture at its size
+  ViewSetSize(scaled, 30, 30);
+  HostRunFrames(1);
+  EXPECT_EQ(Pixel(125, 125), (Rgb{0, 0, 255})) << "the scaled copy was made again";
+  EXPECT_EQ(Pixel(202, 102), (Rgb{0, 0, 255})) << "so was the rotated one";
+
+  ViewSetVisible(back, 0);  // the covering background goes: the screen is cleared again
+  HostRunFrames(1);
+  EXPECT_EQ(Pixel(300, 300), kBlack);
+}
+
 // White-box checks of the drawing rules that files cannot easily express.
 TEST(DrawRules, TransparentColourIsSkippedAndBlendIsExact) {
   tessaril::Surface target;
