@@ -11,6 +11,7 @@
 
 #include "audio_fixtures.h"
 #include "sound/sound_table.h"
+#include "support/snd_fixture.h"
 #include "support/test_app.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
@@ -51,7 +52,7 @@ class Capture : public ::testing::Test {
     return MusicAdd(name.c_str());
   }
   int Effect(const std::string& name, const std::vector<std::uint8_t>& codes) {
-    Write(name, fixtures::SndFile(1, static_cast<std::int32_t>(codes.size()), codes));
+    Write(name, testapp::SndFile(1, static_cast<std::int32_t>(codes.size()), codes));
     return SoundAdd(name.c_str());
   }
   void Run(int frames) {

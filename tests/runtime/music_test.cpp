@@ -9,6 +9,7 @@
 
 #include "audio_fixtures.h"
 #include "sound/sound_table.h"
+#include "support/snd_fixture.h"
 #include "support/test_app.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
@@ -76,7 +77,7 @@ TEST_F(Music, DecodesAsTheCommandLineDecoderDoes) {
 
 TEST_F(Music, SameNameOnceAndNamesSharedWithEffects) {
   Write("Sounds/Menu.mp3", fixtures::EncodeMp3(fixtures::Tone(0.3, 44100, 2, 440, 0.3), 44100, 2));
-  Write("Sounds/Ok.snd", fixtures::SndFile(1, 1, {0x07}));
+  Write("Sounds/Ok.snd", testapp::SndFile(1, 1, {0x07}));
   const int menu = MusicAdd("Sounds/Menu.mp3");
   ASSERT_EQ(menu, 1);
   std::filesystem::remove(Asset("Sounds/Menu.mp3"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sound/sound_table.h"
+#include "support/snd_fixture.h"
 #include "support/test_app.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
@@ -20,18 +21,6 @@ std::string FileName(int i) {
   std::string name = "f";
   name += std::to_string(i);
   return name;
-}
-
-std::vector<std::uint8_t> Snd(std::int32_t format, std::int32_t count,
-                              const std::vector<std::uint8_t>& codes) {
-  std::vector<std::uint8_t> out;
-  for (std::int32_t field : {format, count}) {
-    for (int i = 0; i < 4; ++i) {
-      out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(field) >> (8 * i)));
-    }
-  }
-  for (std::uint8_t code : codes) out.push_back(code);
-  return out;
 }
 
 std::vector<std::int16_t> Samples(int handle) {
@@ -63,7 +52,7 @@ class SoundFiles : public ::testing::Test {
 };
 
 TEST_F(SoundFiles, SameNameGivesTheSameHandleWithoutReadingAgain) {
-  Write("Sounds/Ok.snd", Snd(1, 2, {0x07, 0x00}));
+  Write("Sounds/Ok.snd", testapp::SndFile(1, 2, {0x07, 0x00}));
   const int ok = SoundAdd("Sounds/Ok.snd");
   EXPECT_EQ(ok, 1);
   std::filesystem::remove(folder_ + "Assets/Sounds/Ok.snd");
@@ -73,8 +62,8 @@ TEST_F(SoundFiles, SameNameGivesTheSameHandleWithoutReadingAgain) {
 }
 
 TEST_F(SoundFiles, NamesAreCaseSensitive) {
-  Write("Sounds/Ok.snd", Snd(1, 1, {0x07}));
-  Write("Sounds/ok.snd", Snd(1, 1, {0x70}));
+  Write("Sounds/Ok.snd", testapp::SndFile(1, 1, {0x07}));
+  Write("Sounds/ok.snd", testapp::SndFile(1, 1, {0x70}));
   EXPECT_EQ(SoundAdd("Sounds/Ok.snd"), 1);
   EXPECT_EQ(SoundAdd("Sounds/ok.snd"), 2);
   EXPECT_EQ(Samples(1), (std::vector<std::int16_t>{11, 13}));
@@ -92,18 +81,18 @@ TEST_F(SoundFiles, BadFilesGiveTheirLineTheBoxAndGiveTheHandleBack) {
       {"Sounds/Seven.snd",
        {1, 0, 0, 0, 0, 0, 0},
        "AdpcmLoad - File not found - too short: Sounds/Seven.snd\n"},
-      {"Sounds/Format2.snd", Snd(2, 1, {0x07}),
+      {"Sounds/Format2.snd", testapp::SndFile(2, 1, {0x07}),
        "Adpcm - invalid SND file format: Sounds/Format2.snd\n"},
-      {"Sounds/Short.snd", Snd(1, 100, std::vector<std::uint8_t>(50, 0x11)),
+      {"Sounds/Short.snd", testapp::SndFile(1, 100, std::vector<std::uint8_t>(50, 0x11)),
        "SndAddSnd - read error: Sounds/Short.snd\n"},
-      {"Sounds/Negative.snd", Snd(1, -4, {0x07}),
+      {"Sounds/Negative.snd", testapp::SndFile(1, -4, {0x07}),
        "Adpcm - invalid SND file format: Sounds/Negative.snd\n"},
-      {"Sounds/Huge.snd", Snd(1, 0x40000000, {0x07}),
+      {"Sounds/Huge.snd", testapp::SndFile(1, 0x40000000, {0x07}),
        "Adpcm - invalid SND file format: Sounds/Huge.snd\n"},
-      {"Sounds/Promises.snd", Snd(1, 0x3FFFFFF0, {0x07}),
+      {"Sounds/Promises.snd", testapp::SndFile(1, 0x3FFFFFF0, {0x07}),
        "SndAddSnd - read error: Sounds/Promises.snd\n"},
   };
-  Write("Sounds/Good.snd", Snd(1, 1, {0x07}));
+  Write("Sounds/Good.snd", testapp::SndFile(1, 1, {0x07}));
   ASSERT_EQ(SoundAdd("Sounds/Good.snd"), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,14 +108,14 @@ TEST_F(SoundFiles, BadFilesGiveTheirLineTheBoxAndGiveTheHandleBack) {
     EXPECT_EQ(DocCreate("probe.dat"), 1);  // the loader closed its file
     EXPECT_EQ(DocClose(1), 1);
   }
-  Write("Sounds/Next.snd", Snd(1, 1, {0x07}));
+  Write("Sounds/Next.snd", testapp::SndFile(1, 1, {0x07}));
   EXPECT_EQ(SoundAdd("Sounds/Next.snd"), 2);  // the failed loads used no handle
   EXPECT_EQ(SoundPlay(3), 0);
 }
 
 TEST_F(SoundFiles, CountZeroLoadsAnEmptySoundAndTrailingBytesAreIgnored) {
-  Write("Sounds/Empty.snd", Snd(1, 0, {}));
-  Write("Sounds/Trailing.snd", Snd(1, 1, {0x07, 0xFF, 0xFF}));
+  Write("Sounds/Empty.snd", testapp::SndFile(1, 0, {}));
+  Write("Sounds/Trailing.snd", testapp::SndFile(1, 1, {0x07, 0xFF, 0xFF}));
   const int empty = SoundAdd("Sounds/Empty.snd");
   ASSERT_EQ(empty, 1);
   EXPECT_TRUE(tessaril::SoundAt(empty).hasData);
@@ -138,9 +127,9 @@ TEST_F(SoundFiles, CountZeroLoadsAnEmptySoundAndTrailingBytesAreIgnored) {
 TEST_F(SoundFiles, FirstSamplesAndTheStepIndexClamp) {
   // 0x07: code 7 then 0. 0x08 first: the sign bit alone gives 0 and the index stays at 0,
   // so the following 0x07 decodes exactly as at the very start.
-  Write("Sounds/Seven.snd", Snd(1, 1, {0x07}));
-  Write("Sounds/Sign.snd", Snd(1, 2, {0x08, 0x07}));
-  Write("Sounds/Climb.snd", Snd(1, 3, {0x77, 0x77, 0x88}));
+  Write("Sounds/Seven.snd", testapp::SndFile(1, 1, {0x07}));
+  Write("Sounds/Sign.snd", testapp::SndFile(1, 2, {0x08, 0x07}));
+  Write("Sounds/Climb.snd", testapp::SndFile(1, 3, {0x77, 0x77, 0x88}));
   ASSERT_EQ(SoundAdd("Sounds/Seven.snd"), 1);
   ASSERT_EQ(SoundAdd("Sounds/Sign.snd"), 2);
   ASSERT_EQ(SoundAdd("Sounds/Climb.snd"), 3);
@@ -152,11 +141,11 @@ TEST_F(SoundFiles, FirstSamplesAndTheStepIndexClamp) {
 }
 
 TEST_F(SoundFiles, LoudCodesClampThePredictor) {
-  Write("Sounds/Loud.snd", Snd(1, 40, std::vector<std::uint8_t>(40, 0x77)));
+  Write("Sounds/Loud.snd", testapp::SndFile(1, 40, std::vector<std::uint8_t>(40, 0x77)));
   ASSERT_EQ(SoundAdd("Sounds/Loud.snd"), 1);
   const std::vector<std::int16_t> s = Samples(1);
   EXPECT_EQ(s.back(), 32767);
-  Write("Sounds/Deep.snd", Snd(1, 40, std::vector<std::uint8_t>(40, 0xFF)));
+  Write("Sounds/Deep.snd", testapp::SndFile(1, 40, std::vector<std::uint8_t>(40, 0xFF)));
   ASSERT_EQ(SoundAdd("Sounds/Deep.snd"), 2);
   EXPECT_EQ(Samples(2).back(), -32768);
 }
@@ -170,7 +159,7 @@ TEST_F(SoundFiles, DecodingAgreesWithSox) {
   std::vector<std::uint8_t> codes(kCodes);
   for (auto& c : codes) c = static_cast<std::uint8_t>(random());
   codes[0] = 0x78;  // reach the clamp of the step index at once
-  Write("Sounds/Noise.snd", Snd(1, kCodes, codes));
+  Write("Sounds/Noise.snd", testapp::SndFile(1, kCodes, codes));
   ASSERT_EQ(SoundAdd("Sounds/Noise.snd"), 1);
 
   std::vector<std::uint8_t> wav;
@@ -215,7 +204,7 @@ TEST_F(SoundFiles, DecodingAgreesWithSox) {
 }
 
 TEST_F(SoundFiles, WithEveryFileHandleTakenTheLoadFails) {
-  Write("Sounds/Ok.snd", Snd(1, 1, {0x07}));
+  Write("Sounds/Ok.snd", testapp::SndFile(1, 1, {0x07}));
   for (int i = 1; i <= 29; ++i) ASSERT_EQ(DocCreate(FileName(i).c_str()), i);
   EXPECT_EQ(SoundAdd("Sounds/Ok.snd"), 0);
   EXPECT_EQ(testapp::AllDiagnostics(), "AdpcmLoad - File not found: Sounds/Ok.snd\n");
@@ -226,7 +215,7 @@ TEST_F(SoundFiles, WithEveryFileHandleTakenTheLoadFails) {
 }
 
 TEST_F(SoundFiles, AFullTableRefusesSilentlyEvenKnownNames) {
-  const std::vector<std::uint8_t> empty = Snd(1, 0, {});
+  const std::vector<std::uint8_t> empty = testapp::SndFile(1, 0, {});
   for (int i = 1; i < tessaril::kMaxSounds; ++i) {
     std::string name = "Sounds/s";
     name += std::to_string(i);
