@@ -2,6 +2,8 @@
 # Types into the keyboard test application's window on a private Xvfb display and checks what
 # the edit field received. Every wait is bounded; the display and the app are always stopped.
 set -u
+# xdotool reads the text to type in the locale's encoding: make it UTF-8 whatever the caller has.
+export LC_ALL=C.UTF-8
 app="$1"
 work="$(mktemp -d /tmp/tessaril-e2e-keyboard.XXXXXX)"
 log="$work/app.log"
