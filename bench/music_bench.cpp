@@ -10,6 +10,7 @@
 
 #include "audio_fixtures.h"
 #include "sound/sound_table.h"
+#include "support/png_fixture.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
 
@@ -50,7 +51,7 @@ long StatusKb(const char* field) {
 
 int Make(const char* path, double seconds) {
   const auto mp3 = fixtures::EncodeMp3(Music(seconds), kRate, 2, {.infoFrame = true});
-  if (mp3.empty() || !fixtures::WriteFile(path, mp3)) return 1;
+  if (mp3.empty() || !testapp::WriteBytes(path, mp3)) return 1;
   std::printf("wrote %s: %.0f s, %zu bytes\n", path, seconds, mp3.size());
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "audio_fixtures.h"
+#include "support/png_fixture.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -10,5 +11,5 @@ int main(int argc, char** argv) {
   }
   const auto mp3 =
       fixtures::EncodeMp3(fixtures::Tone(0.1, 44100, 2, 440, 0.3), 44100, 2, {.kbps = 64});
-  return !mp3.empty() && fixtures::WriteFile(argv[1], mp3) ? 0 : 1;
+  return !mp3.empty() && testapp::WriteBytes(argv[1], mp3) ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include "audio_fixtures.h"
 #include "sound/sound_table.h"
+#include "support/png_fixture.h"
 #include "support/snd_fixture.h"
 #include "support/test_app.h"
 #include "tessaril.h"
@@ -44,7 +45,7 @@ class Capture : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(fixtures::WriteFile(folder_ + "Assets/" + name, bytes));
+    ASSERT_TRUE(testapp::WriteBytes(folder_ + "Assets/" + name, bytes));
   }
   int Music(const std::string& name, double seconds, double frequency, double amplitude) {
     Write(name,

@@ -9,6 +9,7 @@
 
 #include "audio_fixtures.h"
 #include "sound/sound_table.h"
+#include "support/png_fixture.h"
 #include "support/snd_fixture.h"
 #include "support/test_app.h"
 #include "tessaril.h"
@@ -35,14 +36,14 @@ class Music : public ::testing::Test {
   }
   std::string Asset(const std::string& name) { return folder_ + "Assets/" + name; }
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(fixtures::WriteFile(Asset(name), bytes));
+    ASSERT_TRUE(testapp::WriteBytes(Asset(name), bytes));
   }
   // What `mpg123 -s` writes for the asset: raw 16-bit samples as the stream has them.
   std::vector<std::uint8_t> CommandLineDecode(const std::string& name) {
     const std::string out = folder_ + "cli.raw";
     const std::string command = "mpg123 -q -s '" + Asset(name) + "' > '" + out + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    return fixtures::ReadFile(out);
+    return testapp::ReadBytes(out);
   }
   static const std::vector<std::uint8_t>& Pcm(int handle) { return tessaril::SoundAt(handle).pcm; }
   std::string folder_;
