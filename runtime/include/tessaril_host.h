@@ -45,6 +45,15 @@ void HostSetMessageBoxSink(void (*sink)(const char* caption, const char* text));
 int HostAudioCaptureStart(const char* path);
 void HostAudioCaptureStop(void);
 
+// The application's own state as one JSON object, for snapshots. The provider returns a
+// zero-terminated text that stays valid until its next call. Without a provider the state is "{}".
+typedef const char* (*HostStateProvider)(void);
+void HostSetStateProvider(HostStateProvider provider);
+// The provider's text, or "{}"; valid until the next call.
+const char* HostStateJson(void);
+// Writes HostStateJson() and a line end to a file. Returns 1 on success.
+int HostWriteStateJson(const char* path);
+
 // 1 while the runtime runs; 0 before start, after a failed start and after the exit path.
 int HostRunning(void);
 

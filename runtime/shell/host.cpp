@@ -23,6 +23,8 @@ platform::HeadlessBackend* g_headless = nullptr;
 bool g_clockPreset = false;
 std::uint32_t g_clockPresetValue = 0;
 
+HostStateProvider g_stateProvider = nullptr;
+
 bool Live() { return HaveBackend() && !Closed(); }
 
 }  // namespace
@@ -160,6 +162,21 @@ int HostAudioCaptureStart(const char* path) {
 
 void HostAudioCaptureStop(void) {
   if (g_headless != nullptr && HaveBackend()) g_headless->StopAudioCapture();
+}
+
+void HostSetStateProvider(HostStateProvider provider) { g_stateProvider = provider; }
+
+const char* HostStateJson(void) {
+  const char* text = g_stateProvider != nullptr ? g_stateProvider() : nullptr;
+  return text != nullptr ? text : "{}";
+}
+
+int HostWriteStateJson(const char* path) {
+  if (path == nullptr) return 0;
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return 0;
+  const bool written = std::fputs(HostStateJson(), file) >= 0 && std::fputc('\n', file) != EOF;
+  return std::fclose(file) == 0 && written ? 1 : 0;
 }
 
 int HostRunning(void) { return Running() ? 1 : 0; }

@@ -1,0 +1,88 @@
+// The game's routines, by the file that holds them; all of them work on g_game.
+#pragma once
+
+#include <initializer_list>
+
+#include "game_state.h"
+
+namespace cakeline {
+
+// ---- common.cpp: small helpers every screen uses.
+// Plays an effect when sound is on.
+void PlayEffect(int sound);
+// Sets a text to a number in a printf format such as "%3d".
+void SetTextNumber(int text, const char* format, int value);
+// Shows or hides a list of views, buttons or edit fields.
+void ShowViews(std::initializer_list<int> views, int visible);
+void ShowButtons(std::initializer_list<int> buttons, int visible);
+
+// ---- dispatch.cpp: AppFrame's dispatch and the callbacks.
+int OnButton(int value);
+int OnTouch(int value, int kind, int x, int y);
+
+// ---- startup.cpp: AppStart's steps.
+void ResetGame();
+
+// ---- menus.cpp: main menu, rising panels, options, about, help, high scores, ready.
+void MainMenuFrame();
+void PanelFrame();  // options, about and high scores
+void HelpFrame();
+void ReadyFrame();
+void MenuButton(int value);  // 0..3, 5, 6, 9, 29, 31..33, 100, 200, 201, 250..252
+void VolumeTouch(int value, int kind);
+void ShowMenuButtons(int visible);
+void ShowMenuBackdrop(int visible);
+void ClearTable();
+
+// ---- round.cpp and pieces.cpp: round play.
+void SecondClock();
+void RoundFrame();
+void DispenserButton(int value);  // 10..21
+void SpeedLeverTouch(int kind);
+void StartLevel();
+void ClearBelt();
+void UpdateCake(int i);
+void UpdateCreamDrop(int i);
+void UpdateToppingDrop(int i);
+int CakeMatchesOrder(int i);
+void AdvanceOrders();
+void RefreshLives();
+
+// ---- hazards.cpp.
+enum HazardKind { kBanana = 1, kBomb = 2, kPlug = 3, kPadlock = 4 };
+void HazardClock();
+void SpawnHazard();
+void UpdateHazard(int kind);
+void HazardContacts(int i);  // UpdateCake's step 4: bomb, banana, blown-away flight
+void ExplosionDisplay();
+
+// ---- between_rounds.cpp: pause, in-round menu, level result, game over.
+void RoundScreensButton(int value);  // 22, 23, 24, 26, 27, 28, 30
+void PauseTouch(int kind);
+void RoundMenuFrame();
+void GameOverFrame();
+
+// ---- score_table.cpp: the score files' byte formats, the first run, reading and showing the
+// table.
+inline constexpr int kScoresFileBytes = 196;  // 7 entries of 28 bytes
+inline constexpr int kPersonalBestFileBytes = 32;
+void HighScoresToBytes(unsigned char* out);  // kScoresFileBytes
+// Takes what a read gave (count bytes); entries or fields past it stay as they were.
+void HighScoresFromBytes(const unsigned char* in, int count);
+void PersonalBestToBytes(unsigned char* out);  // kPersonalBestFileBytes
+void PersonalBestFromBytes(const unsigned char* in, int count);
+void FirstRunFiles();
+void ReadHighScores();
+void FillTable();
+
+// ---- name_entry.cpp: the high-score test, the name entry and the writing of both files.
+int FindRow(int finalScore);  // the row a score enters, or -1
+void ShiftHighScores(int row);
+void NameEntryFrame();
+void NameEntryButton(int value);  // 25, 98
+int OnNameEntered();
+
+// ---- state_json.cpp: the state as one JSON object, for the host's snapshots.
+const char* GameStateJson();
+
+}  // namespace cakeline
