@@ -1,12 +1,76 @@
-// Pause, the in-round menu, the level result and the game-over screen.
+// The screens between moments of play: routing their buttons and the clean-ups they share.
 #include "game.h"
 #include "tessaril.h"
 
 namespace cakeline {
+namespace {
 
-void RoundScreensButton(int) {}
-void PauseTouch(int) {}
-void RoundMenuFrame() {}
-void GameOverFrame() {}
+constexpr int kPauseValue = 22;
+constexpr int kRoundMenuValue = 23;
+constexpr int kResumeValue = 24;
+constexpr int kContinueValue = 26;
+constexpr int kResultValue = 27;
+constexpr int kGameOverValue = 28;
+constexpr int kQuitValue = 30;
+
+}  // namespace
+
+void RoundScreensButton(int value) {
+  switch (value) {
+    case kPauseValue:
+      PausePressed();
+      break;
+    case kRoundMenuValue:
+      RoundMenuPressed();
+      break;
+    case kResumeValue:
+      ResumePressed();
+      break;
+    case kContinueValue:
+      ContinuePressed();
+      break;
+    case kResultValue:
+      ResultPressed();
+      break;
+    case kGameOverValue:
+      GameOverPressed();
+      break;
+    case kQuitValue:
+      QuitPressed();
+      break;
+    default:
+      break;
+  }
+}
+
+void ClearHazardsShown() {
+  HazardState& h = g_game.hazards;
+  const Objects& o = g_game.objects;
+  h.badOneShown = 0;
+  ViewSetVisible(o.badOneView, 0);
+  h.hazardFrames = 0;
+  ShowViews({o.bombView, o.bananaView, o.plugView, o.padlockView}, 0);
+  h.bananaActive = 0;
+  h.plugActive = 0;
+  h.bombActive = 0;
+  g_game.round.beltLocked = 0;
+}
+
+void ClearArrow() {
+  RoundState& r = g_game.round;
+  r.arrowFrame = 0;
+  r.arrowLoops = 0;
+  r.arrowActive = 0;
+  ViewSetVisible(g_game.objects.arrowView, 0);
+}
+
+void ResetSplash() {
+  RoundState& r = g_game.round;
+  const Objects& o = g_game.objects;
+  ViewSetVisible(o.splashView, 0);
+  r.splashFrame = 0;
+  r.splashActive = 0;
+  ViewSetImage(o.splashView, o.splashImages[0]);
+}
 
 }  // namespace cakeline

@@ -61,6 +61,31 @@ void RoundScreensButton(int value);  // 22, 23, 24, 26, 27, 28, 30
 void PauseTouch(int kind);
 void RoundMenuFrame();
 void GameOverFrame();
+// The clean-ups the screens between rounds share.
+void ClearHazardsShown();  // the warning figure, the four hazard views and their flags
+void ClearArrow();
+void ResetSplash();
+// Blank texts: strings of spaces of these lengths.
+inline constexpr const char* kBlankLevel = "   ";
+inline constexpr const char* kBlankCoins = "   ";
+inline constexpr const char* kBlankCoinsGameOver = "  ";
+inline constexpr const char* kBlankTime = "    ";
+inline constexpr const char* kBlankScore = "      ";
+
+// ---- round_menu.cpp: pause, the in-round menu, resume and the quit.
+void PausePressed();
+void RoundMenuPressed();
+void ResumePressed();
+void QuitPressed();
+
+// ---- level_result.cpp: the level's outcome in lives, coins, bonus time and the next level.
+int TimeBonusFor(int secondsLeft);
+int CoinsForPenalty(int penalty);
+void ContinuePressed();
+void ResultPressed();
+
+// ---- game_over.cpp: the game-over drop-in, the high-score test and the rise-out.
+void GameOverPressed();
 
 // ---- score_table.cpp: the score files' byte formats, the first run, reading and showing the
 // table.

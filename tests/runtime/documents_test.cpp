@@ -99,6 +99,49 @@ TEST_F(Documents, CreateEmptiesAndOpenKeepsTheLength) {
   EXPECT_EQ(content, patch + std::string(68, 'k'));
 }
 
+// Writes through DocOpen go to a copy that replaces the document whole on DocClose: until then
+// the document on disk is the old one, and afterwards no copy is left beside it.
+TEST_F(Documents, AnOpenedDocumentIsReplacedWholeOnClose) {
+  WriteRaw("Documents/table.dat", "0123456789");
+  const int file = DocOpen("table.dat");
+  ASSERT_NE(file, 0);
+  char buffer[8] = {};
+  EXPECT_EQ(DocSeek(file, 4), 1);
+  EXPECT_EQ(DocWrite(file, "ab", 2), 2);
+  EXPECT_EQ(DocRead(file, buffer, 2), 2);  // reads go on in the copy, at the position
+  EXPECT_EQ(std::string(buffer, 2), "67");
+  EXPECT_EQ(DocSeek(file, 3), 1);
+  EXPECT_EQ(DocRead(file, buffer, 3), 3);
+  EXPECT_EQ(std::string(buffer, 3), "3ab");
+
+  const int reader = DocOpen("table.dat");  // a second handle still sees the old document
+  ASSERT_NE(reader, 0);
+  EXPECT_EQ(DocRead(reader, buffer, 8), 8);
+  EXPECT_EQ(std::string(buffer, 8), "01234567");
+  EXPECT_EQ(DocClose(reader), 1);
+
+  EXPECT_EQ(DocClose(file), 1);
+  std::ifstream in(folder_ + "Documents/table.dat", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "0123ab6789");
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder_ + "Documents")) {
+    names.push_back(item.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"table.dat"});
+}
+
+// A document still open for writing at shutdown is saved like a closed one.
+TEST_F(Documents, AnOpenedDocumentLeftOpenIsSavedAtShutdown) {
+  WriteRaw("Documents/left.dat", "old!");
+  const int file = DocOpen("left.dat");
+  ASSERT_NE(file, 0);
+  ASSERT_EQ(DocWrite(file, "new", 3), 3);
+  HostShutdown();
+  ASSERT_TRUE(testapp::StartHeadless(folder_));
+  std::ifstream in(folder_ + "Documents/left.dat", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "new!");
+}
+
 TEST_F(Documents, ReadWriteSeekAndTheEndOfTheFile) {
   const int file = DocCreate("rw.dat");
   ASSERT_NE(file, 0);
