@@ -34,7 +34,8 @@ void ShowMenuButtons(int visible);
 void ShowMenuBackdrop(int visible);
 void ClearTable();
 
-// ---- round.cpp and pieces.cpp: round play.
+// ---- round.cpp (frame work), round_controls.cpp (dispensers, lever), round_setup.cpp (level,
+// belt clearing, order column, lives) and pieces.cpp (cakes, creams, toppings): round play.
 void SecondClock();
 void RoundFrame();
 void DispenserButton(int value);  // 10..21
