@@ -214,3 +214,44 @@ TEST(CaptureCommandLine, CakelineWritesTheCaptureFile) {
 }
 
 }  // namespace
+
+// Music of any rate and channel count plays at its true speed and pitch: the decoder delivers
+// two channels at the output's rate for every file.
+TEST_F(Capture, MusicOfAnyFormatKeepsItsPitchAndLength) {
+  struct Case {
+    const char* name;
+    int rate;
+    int channels;
+  };
+  const Case cases[] = {{"Sounds/Mono22.mp3", 22050, 1},
+                        {"Sounds/Stereo48.mp3", 48000, 2},
+                        {"Sounds/Stereo32.mp3", 32000, 2}};
+  constexpr double kSeconds = 1.0;
+  constexpr double kTone = 1000.0;
+  std::vector<int> starts;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.name, fixtures::EncodeMp3(fixtures::Tone(kSeconds, c.rate, c.channels, kTone, 0.3),
+                                      c.rate, c.channels));
+    const int music = MusicAdd(c.name);
+    ASSERT_NE(music, 0);
+    // Length: a second of two-channel output, give or take the encoder's delay and padding (a wrong
+    // speed would halve or double it).
+    EXPECT_NEAR(Samples(music).size() / 2.0 / kRate, kSeconds, 0.1);
+    starts.push_back(now_);
+    EXPECT_EQ(MusicPlay(music), 1);
+    Run(40);
+    MusicStop();
+  }
+  // Pitch: rising zero crossings of the left side over the middle of each tone, as heard.
+  const fixtures::Wav wav = Stop();
+  for (int at : starts) {
+    const std::size_t from = FrameAt(at) + kRate / 5;
+    const std::size_t to = FrameAt(at) + kRate * 4 / 5;
+    int crossings = 0;
+    for (std::size_t f = from + 1; f < to; ++f) {
+      if (wav.samples[2 * (f - 1)] < 0 && wav.samples[2 * f] >= 0) ++crossings;
+    }
+    EXPECT_NEAR(crossings / (static_cast<double>(to - from) / kRate), kTone, 10.0);
+  }
+}

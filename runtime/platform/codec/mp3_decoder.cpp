@@ -19,9 +19,10 @@ constexpr std::size_t kMinGrowth = 1024 * 1024;
 // Unused room above this is given back when decoding ends.
 constexpr std::size_t kMaxSlack = 1024 * 1024;
 constexpr int kBytesPerSample = 2;
-// No MPEG audio stream decodes to more than this many PCM bytes per input byte (the lowest
-// bit rates give about 45).
-constexpr std::size_t kMaxPcmPerInputByte = 64;
+constexpr long kOutputRate = 44100;
+// No MPEG audio stream decodes to more than this many output bytes per input byte (the lowest
+// bit rate, 8 kbit/s, spread to two channels at 44100 Hz gives about 176).
+constexpr std::size_t kMaxPcmPerInputByte = 192;
 // Room reserved above the estimated length, for a frame or two of rounding.
 constexpr std::size_t kEstimateMargin = 64 * 1024;
 
@@ -45,7 +46,9 @@ struct DecoderCloser {
 };
 using Decoder = std::unique_ptr<mpg123_handle, DecoderCloser>;
 
-// Signed 16-bit output at the stream's own rate and channel count, never resampled.
+// Signed 16-bit two-channel output at 44100 Hz, whatever the stream holds: the music output
+// plays exactly that, so a mono file is spread to both sides and another rate is resampled by
+// the decoder. A two-channel 44100 Hz stream decodes untouched.
 Decoder NewDecoder(std::size_t inputSize) {
   static const bool initialised = mpg123_init() == MPG123_OK;
   if (!initialised) return nullptr;
@@ -53,12 +56,10 @@ Decoder NewDecoder(std::size_t inputSize) {
   if (!decoder) return nullptr;
   mpg123_handle* mh = decoder.get();
   if (mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0) != MPG123_OK) return nullptr;
+  if (mpg123_param(mh, MPG123_FORCE_RATE, kOutputRate, 0.0) != MPG123_OK) return nullptr;
   if (mpg123_format_none(mh) != MPG123_OK) return nullptr;
-  const long* rates = nullptr;
-  std::size_t rateCount = 0;
-  mpg123_rates(&rates, &rateCount);
-  for (std::size_t i = 0; i < rateCount; ++i) {
-    mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_format(mh, kOutputRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+    return nullptr;
   }
   if (mpg123_open_feed(mh) != MPG123_OK) return nullptr;
   // Knowing the input's size lets the decoder estimate the length before it has seen it all.
