@@ -199,6 +199,8 @@ struct ScoreState {
   char playerName[kNameBytes] = {};
   int warningSize = 0;
   int levelPenalty = 0;
+  // The label last given to the name field (the runtime keeps it but cannot be asked for it).
+  const char* nameLabel = "Enter your name";
 };
 
 // ---- Handles of every runtime object the game creates in AppStart.

@@ -41,6 +41,12 @@ void SetName(char (&field)[kNameBytes], const char* name) {
   std::memcpy(field, name, strnlen(name, kLongestName));
 }
 
+// Labels the name field and remembers the label for the state snapshots.
+void SetLabel(const char* label) {
+  g_game.scores.nameLabel = label;
+  EditSetLabel(g_game.objects.nameEdit, label);
+}
+
 // Phase 1: the panel rises in and the name field appears.
 void RiseIn() {
   const Objects& o = g_game.objects;
@@ -154,7 +160,7 @@ void ResetNameField() {
   char text[kEditTextBytes] = {};
   EditGetText(o.nameEdit, text);
   SetName(g_game.scores.playerName, text);
-  EditSetLabel(o.nameEdit, kLabelEnterName);
+  SetLabel(kLabelEnterName);
 }
 
 // Phase 6: the panel falls out; once it is gone both files are written and the menu returns.
@@ -241,17 +247,17 @@ int OnNameEntered() {
   char(&name)[kNameBytes] = g_game.scores.playerName;
   if (length == 0) {
     SetName(name, "");
-    EditSetLabel(edit, kLabelEmptyName);
+    SetLabel(kLabelEmptyName);
     return 0;
   }
   if (length > static_cast<std::size_t>(kLongestName)) {
     EditSetText(edit, "");
-    EditSetLabel(edit, kLabelTooLong);
+    SetLabel(kLabelTooLong);
     SetName(name, "");
     return 0;
   }
   SetName(name, text);
-  EditSetLabel(edit, kLabelAccepted);
+  SetLabel(kLabelAccepted);
   return 0;
 }
 

@@ -177,6 +177,12 @@ void Scores(JsonObject& o, std::string& out) {
   o.Int("insertRow", s.insertRow);
   o.Name("playerName", s.playerName, kNameBytes);
   o.Int("warningSize", s.warningSize);
+  o.Int("warningWidth", ViewGetWidth(g_game.objects.warningView));
+  o.Int("warningHeight", ViewGetHeight(g_game.objects.warningView));
+  o.String("nameLabel", s.nameLabel);
+  char typed[100] = {};  // an edit field's text fits the runtime's 100-byte buffers
+  EditGetText(g_game.objects.nameEdit, typed);
+  o.String("nameText", typed);
   o.Key("highScores") += '[';
   for (int r = 0; r < kHighScoreRows; ++r) {
     const HighScoreEntry& e = s.highScores[static_cast<std::size_t>(r)];
