@@ -15,11 +15,16 @@ using JourneysTest = JourneyFixture;
 // through the level result to level 2 and quit to the main menu.
 TEST_F(JourneysTest, ALevelToTheNextAndQuit) {
   Start();
-  Frames(1);
+  Frames(30);
+  SaveWindowPicture("device-main-menu");
   NewGame();
   MeetTheHazards();
   int served = 0;
-  for (int tries = 0; tries < 6 && served < 3; ++tries) served += ServeFrontOrder() ? 1 : 0;
+  filming_ = true;
+  for (int tries = 0; tries < 6 && served < 3; ++tries) {
+    served += ServeFrontOrder() ? 1 : 0;
+    filming_ = false;
+  }
   ASSERT_EQ(served, 3);
   FailCakes(1);
   EXPECT_EQ(State()["failCount"], 1);
@@ -28,6 +33,7 @@ TEST_F(JourneysTest, ALevelToTheNextAndQuit) {
   EXPECT_EQ(end["ordersServed"], 3);
   PressButton(kContinueButton);
   Frames(1);
+  SavePicture("level-result");
   EXPECT_EQ(State()["screen"], "LevelResult");
   EXPECT_EQ(State()["levelPenalty"], 4);  // 3 unserved and 1 failed cake
   PressButton(kResultButton);
