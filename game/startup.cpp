@@ -199,6 +199,9 @@ int LivesForOption(int option) { return kLivesForOption[option]; }
 void AppStart(void) {
   using namespace cakeline;
   HostSetStateProvider(GameStateJson);
+  // Every variable takes its start value, also when a host starts the game again in the same
+  // process.
+  g_game = GameState{};
   FirstRunFiles();
   g_game.menu.menuBusy = 0;
   LoadMenuBackdrop();
