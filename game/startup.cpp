@@ -1,5 +1,6 @@
 // AppStart: the score files' first run, then every object the game will use, created once in the
 // order that decides what covers what and which touch area wins; and ResetGame.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -189,10 +190,10 @@ void ResetGame() {
   p.failCount = 0;
   p.coins = 0;
   p.level = 1;
-  p.lives = kLivesForOption[g_game.menu.livesOption];
+  p.lives = LivesForOption(g_game.menu.livesOption);
 }
 
-int LivesForOption(int option) { return kLivesForOption[option]; }
+int LivesForOption(int option) { return kLivesForOption[std::clamp(option, 1, 3)]; }
 
 }  // namespace cakeline
 
