@@ -2,9 +2,12 @@
 # Checks that docs/api.md has an entry for every function the two public headers declare, and
 # that every entry names something the headers still declare.
 #
-# An entry is a level-3 heading that starts with the function's name in backticks:
+# An entry is a level-3 heading that names the function in backticks; one heading may name a few
+# functions that share a description, and overloads of one name share one entry:
 #   ### `ViewSetImage`
-# Overloads of one name share one entry. Usage: check_api_reference.sh [source folder]
+#   ### `ViewGetx`, `ViewGety`
+# Every backticked name in a level-3 heading counts as an entry.
+# Usage: check_api_reference.sh [source folder]
 set -euo pipefail
 
 root="${1:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -94,8 +97,9 @@ for header in "${headers[@]}"; do
   fi
 done
 
-# The entry headings of the reference: the first backticked name of each "### " heading.
-mapfile -t entries < <(sed -n 's/^###[[:space:]]\+`\([A-Za-z_][A-Za-z0-9_]*\)`.*$/\1/p' "$reference")
+# The entries of the reference: every backticked name in a "### " heading.
+mapfile -t entries < <(grep -E "^###[[:space:]]" "$reference" |
+  grep -oE "\`[A-Za-z_][A-Za-z0-9_]*\`" | tr -d "\`")
 
 declare -A documented=()
 for name in "${entries[@]}"; do documented["$name"]=1; done
