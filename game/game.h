@@ -22,6 +22,15 @@ int OnTouch(int value, int kind, int x, int y);
 
 // ---- startup.cpp: AppStart's steps.
 void ResetGame();
+int LivesForOption(int option);  // 1, 2, 3 give 1, 3, 5 lives
+
+// ---- play_objects.cpp: the groups of objects AppStart creates in the middle of its run.
+void CreatePlayObjects();
+void CreateMenuObjects();
+void LoadCreamAnimations();
+void CreateScoreTexts();
+// Where the help pages rest, off the screen to the right, between visits.
+inline constexpr int kHelpViewRestX = 320;
 
 // ---- menus.cpp: main menu, rising panels, options, about, help, high scores, ready.
 void MainMenuFrame();
@@ -33,6 +42,11 @@ void VolumeTouch(int value, int kind);
 void ShowMenuButtons(int visible);
 void ShowMenuBackdrop(int visible);
 void ClearTable();
+// ---- panels.cpp: the options, about and high-score panels' buttons and the volume knob.
+void PanelButton(int value);  // 5, 6, 29, 31, 33, 200, 201
+// ---- help_ready.cpp: the help pages' and the ready screen's buttons.
+void HelpPageButton(int value);  // 250, 251, 252
+void ReadyButton(int value);     // 9, 32
 
 // ---- round.cpp and pieces.cpp: round play.
 void SecondClock();

@@ -34,6 +34,8 @@ inline constexpr int kCoinIcons = 5;
 inline constexpr int kHighScoreRows = 7;
 inline constexpr int kNameBytes = 15;  // 14 characters and a zero byte
 inline constexpr int kFramesPerSecond = 30;
+inline constexpr int kScreenWidth = 480;  // the application screen in landscape
+inline constexpr int kScreenHeight = 320;
 
 // ---- Menus and flow.
 struct MenuState {

@@ -1,17 +1,138 @@
-// Main menu, rising panels, options, about, help pages, high scores and the ready screen.
+// The main menu: its build with the menu music, the drifting clouds, and the buttons that open
+// the other menu screens; the button dispatch of every menu screen.
 #include "game.h"
 #include "tessaril.h"
 
 namespace cakeline {
+namespace {
 
-void MainMenuFrame() {}
-void PanelFrame() {}
-void HelpFrame() {}
-void ReadyFrame() {}
-void MenuButton(int) {}
-void VolumeTouch(int, int) {}
-void ShowMenuButtons(int) {}
-void ShowMenuBackdrop(int) {}
-void ClearTable() {}
+constexpr int kNewValue = 0, kHighsValue = 1, kOptionsValue = 2, kAboutValue = 3;
+constexpr int kStartValue = 9, kReadyBackValue = 32, kHelpValue = 100;
+constexpr int kFirstHelpPageValue = 250, kLastHelpPageValue = 252;
+
+// The clouds drift down a pixel a frame and start again above the screen.
+constexpr int kCloudLastY = 310;
+constexpr int kCloudRestartY = -320;
+constexpr int kCloudStep = 1;
+
+// The ready panel comes in from the left; the other panels rise from below.
+constexpr int kReadyStartX = -480;
+constexpr int kPanelStartY = 320;
+
+constexpr int kBuildPhase = 1;
+constexpr int kIdlePhase = 0;
+constexpr int kSlideInPhase = 2;
+
+void DriftCloud(int view) {
+  const int y = ViewGety(view);
+  if (y < kCloudLastY) {
+    ViewSetxy(view, 0, y + kCloudStep);
+  } else {
+    ViewSetxy(view, 0, kCloudRestartY);
+  }
+}
+
+void BuildMainMenu() {
+  MenuState& m = g_game.menu;
+  const Objects& o = g_game.objects;
+  if (m.menuMusicStarted == 0) {
+    m.menuMusicStarted = 1;
+    MusicLoop(o.menuMusic);
+  }
+  ViewSetImage(o.backgroundView, o.menuImage);
+  ViewSetxy(o.cloudViewA, 0, 0);
+  ViewSetxy(o.cloudViewB, 0, kCloudRestartY);
+  ShowMenuBackdrop(1);
+  ButtonSetVisible(o.helpButton, 1);
+  EditSetVisible(o.nameEdit, 0);
+  m.frozen = 1;
+  ShowViews({o.soundIconView, o.volumeDownView, o.volumeUpView, o.volumeKnobView}, 0);
+  ClearTable();
+  ShowMenuButtons(1);
+  m.phase = kIdlePhase;
+}
+
+// Starts a panel's slide onto the screen: its effects, the new screen, the panel at its start.
+void OpenPanel(Screen screen, int panel, int x, int y) {
+  const Objects& o = g_game.objects;
+  PlayEffect(o.clickSound);
+  PlayEffect(o.slideGoSound);
+  g_game.menu.screen = screen;
+  ViewSetxy(panel, x, y);
+  ViewSetVisible(panel, 1);
+  g_game.menu.menuBusy = 1;
+  g_game.menu.phase = kSlideInPhase;
+}
+
+// Buttons 0..3 and 100 of the main menu; all wait while a panel slides.
+void MainMenuButton(int value) {
+  if (g_game.menu.menuBusy != 0) return;
+  const Objects& o = g_game.objects;
+  switch (value) {
+    case kNewValue:
+      OpenPanel(Screen::Ready, o.readyView, kReadyStartX, 0);
+      break;
+    case kHighsValue:
+      ReadHighScores();
+      OpenPanel(Screen::HighScores, o.highScoresView, 0, kPanelStartY);
+      break;
+    case kOptionsValue:
+      OpenPanel(Screen::Options, o.optionsView, 0, kPanelStartY);
+      break;
+    case kAboutValue:
+      OpenPanel(Screen::About, o.aboutView, 0, kPanelStartY);
+      break;
+    case kHelpValue:
+      // The help pages slide in from where they rest; they do not use menuBusy.
+      PlayEffect(o.clickSound);
+      PlayEffect(o.slideGoSound);
+      ViewSetVisible(o.helpView, 1);
+      g_game.menu.screen = Screen::Help;
+      g_game.menu.phase = kBuildPhase;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void MainMenuFrame() {
+  if (g_game.menu.phase == kBuildPhase) BuildMainMenu();
+  DriftCloud(g_game.objects.cloudViewA);
+  DriftCloud(g_game.objects.cloudViewB);
+}
+
+void MenuButton(int value) {
+  if (value <= kAboutValue || value == kHelpValue) {
+    MainMenuButton(value);
+  } else if (value == kStartValue || value == kReadyBackValue) {
+    ReadyButton(value);
+  } else if (value >= kFirstHelpPageValue && value <= kLastHelpPageValue) {
+    HelpPageButton(value);
+  } else {
+    PanelButton(value);
+  }
+}
+
+void ShowMenuButtons(int visible) {
+  const Objects& o = g_game.objects;
+  ShowButtons({o.newButton, o.highsButton, o.optionsButton, o.aboutButton}, visible);
+}
+
+void ShowMenuBackdrop(int visible) {
+  const Objects& o = g_game.objects;
+  ShowViews({o.titleView, o.cloudViewA, o.cloudViewB}, visible);
+}
+
+void ClearTable() {
+  const Objects& o = g_game.objects;
+  for (std::size_t r = 0; r < kHighScoreRows; ++r) {
+    for (int text :
+         {o.tableNameTexts[r], o.tableScoreTexts[r], o.tableLevelTexts[r], o.tableCoinsTexts[r]}) {
+      TextSetText(text, "");
+    }
+  }
+}
 
 }  // namespace cakeline

@@ -66,6 +66,11 @@ void Menu(JsonObject& o) {
   o.Int("volumeStep", m.volumeStep);
   o.Int("livesOption", m.livesOption);
   o.Int("helpPage", m.helpPage);
+  // Where the moving menu pieces stand, for tests that follow them frame by frame.
+  const Objects& v = g_game.objects;
+  o.Int("volumeKnobX", ViewGetx(v.volumeKnobView));
+  o.Int("cloudAY", ViewGety(v.cloudViewA));
+  o.Int("cloudBY", ViewGety(v.cloudViewB));
 }
 
 void Progress(JsonObject& o) {
