@@ -2,6 +2,7 @@
 // the time penalties, the piece limits and the three endings.
 #include "../../game/game_state.h"
 #include "round_driver.h"
+#include "wav_capture.h"
 
 namespace gametest {
 namespace {
@@ -234,6 +235,35 @@ TEST_F(RoundTest, TheTwentyFirstPieceIsIgnoredAndTimeBelowOneEndsTheRound) {
   Base(1);
   EXPECT_EQ(State()["timeLeft"], timeLeft);
   EXPECT_EQ(State()["cakesActive"], 0);
+}
+
+std::vector<std::int16_t> Difference(const std::vector<std::int16_t>& a,
+                                     const std::vector<std::int16_t>& b) {
+  std::vector<std::int16_t> out(std::min(a.size(), b.size()));
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(a[i] - b[i]);
+  return out;
+}
+
+TEST_F(RoundTest, TheTwentyFirstCakeMakesNoSound) {
+  // Three runs alike but for one press after twenty cakes: whatever differs is that press's sound.
+  const auto capture = [this](const std::string& name, void (*press)()) {
+    if (HostRunning() == 1) HostShutdown();
+    StartRound();
+    for (int n = 0; n < 20; ++n) Base(1);
+    Frames(40);
+    HostAudioCaptureStart((folder_ + name).c_str());
+    press();
+    Frames(30);
+    HostAudioCaptureStop();
+    return ReadWavSamples(folder_ + name);
+  };
+  const auto quiet = capture("quiet.wav", [] {});
+  const auto ignored = capture("ignored.wav", [] { Base(2); });
+  const auto cream = capture("cream.wav", [] { Cream(2); });
+  ASSERT_FALSE(quiet.empty());
+  ASSERT_EQ(quiet.size(), ignored.size());
+  EXPECT_EQ(Loudness(Difference(ignored, quiet), 0, 30), 0.0);
+  EXPECT_GT(Loudness(Difference(cream, quiet), 0, 30), 100.0);
 }
 
 TEST_F(RoundTest, ServingEveryOrderEndsInWellDone) {
