@@ -48,7 +48,8 @@ void PanelButton(int value);  // 5, 6, 29, 31, 33, 200, 201
 void HelpPageButton(int value);  // 250, 251, 252
 void ReadyButton(int value);     // 9, 32
 
-// ---- round.cpp and pieces.cpp: round play.
+// ---- round.cpp (frame work), round_controls.cpp (dispensers, lever), round_setup.cpp (level,
+// belt clearing, order column, lives) and pieces.cpp (cakes, creams, toppings): round play.
 void SecondClock();
 void RoundFrame();
 void DispenserButton(int value);  // 10..21
