@@ -25,8 +25,8 @@ constexpr int kVolumeDownValue = 2, kVolumeUpValue = 3;
 constexpr int kTableBottomY = 285, kTableRowStep = 20;
 constexpr int kTableNameX = 30, kTableScoreX = 140, kTableLevelX = 235, kTableCoinsX = 320;
 
-int Placeholder() {
-  const int view = ViewAdd(0, kPlaceholderXY, kPlaceholderXY);
+int Placeholder(int x = kPlaceholderXY, int y = kPlaceholderXY) {
+  const int view = ViewAdd(0, x, y);
   ViewSetVisible(view, kHidden);
   return view;
 }
@@ -92,8 +92,7 @@ void CreatePlayObjects() {
   o.plugView = Hidden(ViewAdd(o.plugImage, 0, 0));
   o.bombView = Hidden(ViewAddFile(a::kBomb, 0, 0));
   o.padlockView = Hidden(ViewAddFile(a::kPadlock, 0, 0));
-  o.verdictView = Placeholder();
-  ViewSetxy(o.verdictView, kVerdictX, kVerdictY);
+  o.verdictView = Placeholder(kVerdictX, kVerdictY);
 }
 
 void CreateMenuObjects() {

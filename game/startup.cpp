@@ -1,5 +1,6 @@
 // AppStart: the score files' first run, then every object the game will use, created once in the
 // order that decides what covers what and which touch area wins; and ResetGame.
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 
@@ -189,16 +190,19 @@ void ResetGame() {
   p.failCount = 0;
   p.coins = 0;
   p.level = 1;
-  p.lives = kLivesForOption[g_game.menu.livesOption];
+  p.lives = LivesForOption(g_game.menu.livesOption);
 }
 
-int LivesForOption(int option) { return kLivesForOption[option]; }
+int LivesForOption(int option) { return kLivesForOption[std::clamp(option, 1, 3)]; }
 
 }  // namespace cakeline
 
 void AppStart(void) {
   using namespace cakeline;
   HostSetStateProvider(GameStateJson);
+  // Every variable takes its start value, also when a host starts the game again in the same
+  // process.
+  g_game = GameState{};
   FirstRunFiles();
   g_game.menu.menuBusy = 0;
   LoadMenuBackdrop();

@@ -168,7 +168,13 @@ void Hazards(JsonObject& o) {
   o.Int("plugFrames", h.plugFrames);
   o.Int("padlockFrames", h.padlockFrames);
   o.Int("hazardSpin", h.hazardSpin);
-  o.Int("plugX", ViewGetx(g_game.objects.plugView));
+  const Objects& v = g_game.objects;
+  o.Int("plugX", ViewGetx(v.plugView));
+  o.Int("badOneX", ViewGetx(v.badOneView));
+  o.Int("bananaX", ViewGetx(v.bananaView));
+  o.Int("bananaY", ViewGety(v.bananaView));
+  o.Int("bombX", ViewGetx(v.bombView));
+  o.Int("bombY", ViewGety(v.bombView));
 }
 
 void Scores(JsonObject& o, std::string& out) {

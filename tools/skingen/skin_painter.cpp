@@ -160,6 +160,7 @@ void ButtonBase(cairo_t* cr, double cx, double cy) {
   cairo_arc(cr, cx, cy, kButtonCapRadius, 0, 2 * kPi);
   cairo_set_source(cr, cap);
   cairo_fill_preserve(cr);
+  cairo_pattern_destroy(cap);
   SetColour(cr, 0xffffff, 0.10);
   cairo_set_line_width(cr, 1.0);
   cairo_stroke(cr);
