@@ -35,11 +35,19 @@ struct Picture {
 
 enum class ImageHint { kNone, kJpeg, kTga, kPng };
 
+// Pictures wider or taller than this are refused: far beyond any screen, and a damaged header
+// could otherwise ask for gigabytes.
+inline constexpr int kMaxPictureSide = 8192;
+
 // Loads a picture file: with a hint, first as that format; if there is no hint or that fails,
 // by recognising the content. Returns false (and leaves `out` empty) on any failure.
 bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out);
 // Decodes a PNG file held in memory.
 bool DecodePngMemory(const void* data, std::size_t size, Picture* out);
+// The PNG reader on its own, and the general decoder on its own (which also reads PNG), so that
+// tests can hold them against each other. Both leave `out` empty on failure.
+bool DecodePngDirect(const unsigned char* data, std::size_t size, Picture* out);
+bool DecodeWithGeneralDecoder(const unsigned char* data, std::size_t size, Picture* out);
 // Writes BGR rows as a truecolour PNG file.
 bool WritePngFile(const std::string& path, const std::uint8_t* bgr, int stride, int width,
                   int height);

@@ -1,4 +1,5 @@
-// Picture decoding through SDL2_image (libpng, libjpeg-turbo, its own TGA reader) into BGR.
+// Picture decoding into BGR: PNG by our own libpng reader, everything else through SDL2_image
+// (libjpeg-turbo, its own TGA reader).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -41,6 +42,7 @@ SDL_Surface* DecodeHinted(SDL_RWops* rw, ImageHint hint, const unsigned char* he
 // alpha channel, or the transparent colour when it has a colour key.
 bool FromSurface(SDL_Surface* surface, Picture* out) {
   if (surface == nullptr || surface->w <= 0 || surface->h <= 0) return false;
+  if (surface->w > kMaxPictureSide || surface->h > kMaxPictureSide) return false;
   Uint32 keyValue = 0;
   const bool keyed = SDL_GetColorKey(surface, &keyValue) == 0;
   SDL_Color keyColour{0, 0, 0, 0};
@@ -84,6 +86,10 @@ bool FromSurface(SDL_Surface* surface, Picture* out) {
 
 bool DecodeBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
   if (bytes.empty()) return false;
+  // PNG content goes to the PNG reader, unless the name asks for TGA, which has no signature
+  // to rule it out and so is tried first.
+  const bool png = LooksLikePng(bytes.data(), bytes.size());
+  if (png && hint != ImageHint::kTga) return DecodePngDirect(bytes.data(), bytes.size(), out);
   SDL_Surface* surface = nullptr;
   if (hint != ImageHint::kNone) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -92,14 +98,9 @@ bool DecodeBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Pictur
   }
   if (surface == nullptr) {
     // Recognition by content: only formats whose signature matches are tried.
+    if (png) return DecodePngDirect(bytes.data(), bytes.size(), out);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (LooksLikePng(bytes.data(), bytes.size())) {
-      surface = IMG_LoadPNG_RW(rw);
-    } else if (LooksLikeJpeg(bytes.data(), bytes.size())) {
-      surface = IMG_LoadJPG_RW(rw);
-    } else {
-      surface = IMG_Load_RW(rw, 0);
-    }
+    surface = LooksLikeJpeg(bytes.data(), bytes.size()) ? IMG_LoadJPG_RW(rw) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
   }
   SurfacePtr owned(surface, SDL_FreeSurface);
@@ -128,6 +129,15 @@ bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out) {
   std::vector<unsigned char> bytes;
   if (!ReadWholeFile(path, &bytes)) return false;
   return DecodeBytes(bytes, hint, out);
+}
+
+bool DecodeWithGeneralDecoder(const unsigned char* data, std::size_t size, Picture* out) {
+  out->Clear();
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SurfacePtr surface(IMG_Load_RW(rw, 1), SDL_FreeSurface);
+  const bool ok = FromSurface(surface.get(), out);
+  if (!ok) out->Clear();
+  return ok;
 }
 
 bool DecodePngMemory(const void* data, std::size_t size, Picture* out) {
