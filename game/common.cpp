@@ -46,6 +46,17 @@ void SetTextNumber(int text, const char* format, int value) {
   TextSetText(text, buffer);
 }
 
+int HiddenView(int view) {
+  ViewSetVisible(view, 0);
+  return view;
+}
+
+int HiddenButton(const char* prefix, int x, int y, int value) {
+  const int button = ButtonAdd(prefix, x, y, OnButton, value);
+  ButtonSetVisible(button, 0);
+  return button;
+}
+
 void ShowViews(std::initializer_list<int> views, int visible) {
   for (int view : views) ViewSetVisible(view, visible);
 }

@@ -14,6 +14,9 @@ void PlayEffect(int sound);
 void SetTextNumber(int text, const char* format, int value);
 // Shows or hides a list of views, buttons or edit fields.
 void ShowViews(std::initializer_list<int> views, int visible);
+// Start-up's helpers: an object made and hidden at once (buttons call OnButton).
+int HiddenView(int view);
+int HiddenButton(const char* prefix, int x, int y, int value);
 void ShowButtons(std::initializer_list<int> buttons, int visible);
 
 // ---- dispatch.cpp: AppFrame's dispatch and the callbacks.

@@ -11,7 +11,6 @@ namespace {
 
 namespace a = assets;
 
-constexpr int kHidden = 0;
 // Views whose picture is set before they are first shown wait here, hidden.
 constexpr int kPlaceholderXY = -200;
 
@@ -26,20 +25,7 @@ constexpr int kTableBottomY = 285, kTableRowStep = 20;
 constexpr int kTableNameX = 30, kTableScoreX = 140, kTableLevelX = 235, kTableCoinsX = 320;
 
 int Placeholder(int x = kPlaceholderXY, int y = kPlaceholderXY) {
-  const int view = ViewAdd(0, x, y);
-  ViewSetVisible(view, kHidden);
-  return view;
-}
-
-int Hidden(int view) {
-  ViewSetVisible(view, kHidden);
-  return view;
-}
-
-int HiddenButton(const char* prefix, int x, int y, int value) {
-  const int button = ButtonAdd(prefix, x, y, OnButton, value);
-  ButtonSetVisible(button, kHidden);
-  return button;
+  return HiddenView(ViewAdd(0, x, y));
 }
 
 template <typename Handles, typename Names>
@@ -79,19 +65,19 @@ void CreatePlayObjects() {
   o.lifeLostImage = ImageAdd(a::kLifeLost);
   for (int i = 0; i < kLifeIcons; ++i) {
     o.lifeViews[static_cast<std::size_t>(i)] =
-        Hidden(ViewAdd(o.lifeImage, kLifeX + kLifeStep * i, kLifeY));
+        HiddenView(ViewAdd(o.lifeImage, kLifeX + kLifeStep * i, kLifeY));
   }
   LoadImages(o.beltImages, a::kBeltFrames);
   LoadImages(o.speedImages, a::kLeverFrames);
   o.speedLeverView =
-      Hidden(ViewAddFileTouch(a::kLeverFrames[0], kLeverX, kLeverY, OnTouch, kLeverValue));
-  o.badOneView = Hidden(ViewAddFile(a::kBadOne, 0, 0));
+      HiddenView(ViewAddFileTouch(a::kLeverFrames[0], kLeverX, kLeverY, OnTouch, kLeverValue));
+  o.badOneView = HiddenView(ViewAddFile(a::kBadOne, 0, 0));
   o.plugImage = ImageAdd(a::kPlug);
   o.plug2Image = ImageAdd(a::kPlugWide);
-  o.bananaView = Hidden(ViewAddFile(a::kBanana, 0, 0));
-  o.plugView = Hidden(ViewAdd(o.plugImage, 0, 0));
-  o.bombView = Hidden(ViewAddFile(a::kBomb, 0, 0));
-  o.padlockView = Hidden(ViewAddFile(a::kPadlock, 0, 0));
+  o.bananaView = HiddenView(ViewAddFile(a::kBanana, 0, 0));
+  o.plugView = HiddenView(ViewAdd(o.plugImage, 0, 0));
+  o.bombView = HiddenView(ViewAddFile(a::kBomb, 0, 0));
+  o.padlockView = HiddenView(ViewAddFile(a::kPadlock, 0, 0));
   o.verdictView = Placeholder(kVerdictX, kVerdictY);
 }
 
@@ -110,16 +96,17 @@ void CreateMenuObjects() {
   o.optionsButton = HiddenButton(a::kButtonOptions, 250, 170, 2);
   o.aboutButton = HiddenButton(a::kButtonAbout, 250, 240, 3);
 
-  o.aboutView = Hidden(ViewAddFile(a::kAbout, 0, kScreenHeight));
-  o.optionsView = Hidden(ViewAddFile(a::kOptions, 0, kScreenHeight));
-  o.highScoresView = Hidden(ViewAddFile(a::kHighScores, 0, kScreenHeight));
+  o.aboutView = HiddenView(ViewAddFile(a::kAbout, 0, kScreenHeight));
+  o.optionsView = HiddenView(ViewAddFile(a::kOptions, 0, kScreenHeight));
+  o.highScoresView = HiddenView(ViewAddFile(a::kHighScores, 0, kScreenHeight));
 
   o.pickImage = ImageAdd(a::kVolumeKnob);
-  o.volumeKnobView = Hidden(ViewAdd(o.pickImage, kVolumeKnobRestX, kVolumeKnobY));
-  o.soundIconView = Hidden(ViewAdd(o.soundOnImage, 0, 0));
+  o.volumeKnobView = HiddenView(ViewAdd(o.pickImage, kVolumeKnobRestX, kVolumeKnobY));
+  o.soundIconView = HiddenView(ViewAdd(o.soundOnImage, 0, 0));
   o.volumeDownView =
-      Hidden(ViewAddFileTouch(a::kLessReleased, 210, 200, OnTouch, kVolumeDownValue));
-  o.volumeUpView = Hidden(ViewAddFileTouch(a::kMoreReleased, 415, 200, OnTouch, kVolumeUpValue));
+      HiddenView(ViewAddFileTouch(a::kLessReleased, 210, 200, OnTouch, kVolumeDownValue));
+  o.volumeUpView =
+      HiddenView(ViewAddFileTouch(a::kMoreReleased, 415, 200, OnTouch, kVolumeUpValue));
 
   o.livesDownButton = HiddenButton(a::kButtonLivesDown, 270, 255, 5);
   o.livesUpButton = HiddenButton(a::kButtonLivesUp, 380, 255, 6);

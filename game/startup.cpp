@@ -33,18 +33,6 @@ constexpr int kDispenserX[] = {103, 244, 364};
 // The explosion waits off the screen until it is needed.
 constexpr int kOffScreen = -200;
 
-// A view created hidden.
-int HiddenView(int view) {
-  ViewSetVisible(view, kHidden);
-  return view;
-}
-
-int HiddenButton(const char* prefix, int x, int y, int value) {
-  const int button = ButtonAdd(prefix, x, y, OnButton, value);
-  ButtonSetVisible(button, kHidden);
-  return button;
-}
-
 void LoadMenuBackdrop() {
   Objects& o = g_game.objects;
   o.menuImage = ImageAdd(a::kMenuImage);
