@@ -162,6 +162,9 @@ int ReportSnapshotFailures(const char* program) {
     ++failures;
     if (s.failed) {
       std::fprintf(stderr, "%s: cannot write '%s'\n", program, s.path.c_str());
+    } else if (s.frame <= static_cast<int>(last)) {
+      std::fprintf(stderr, "%s: frame %d was already over when '%s' was asked for\n", program,
+                   s.frame, s.path.c_str());
     } else {
       std::fprintf(stderr,
                    "%s: frame %d is past the end of the run (the last frame was %u): '%s' "
