@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -10,30 +11,143 @@
 
 namespace {
 
+constexpr int kDefaultHeadlessFrames = 30;
+// Without --frames a headless replay runs this many frames past the journal's last frame.
+constexpr int kReplayTailFrames = 60;
+constexpr long kMaxFrames = 100000000;
+constexpr int kMaxZoom = 3;
+// Exit statuses: bad command line or journal, and a run whose outputs could not all be written.
+constexpr int kUsageError = 2;
+constexpr int kOutputError = 1;
+
+struct FrameFile {
+  int frame;
+  std::string path;
+};
+
 struct Options {
   bool headless = false;
   int frames = -1;  // headless: frames to run; windowed: no limit
+  int zoom = 1;
   std::string screenshot;
+  std::string windowScreenshot;
+  std::string state;
   std::string audioCapture;
   std::string folder = "";
+  std::string replay;
+  std::string record;
+  std::vector<FrameFile> screenshotsAt;
+  std::vector<FrameFile> statesAt;
 };
 
 void PrintHelp() {
   std::puts(
       "Usage: cakeline [options]\n"
       "Runs the cake-line game in the Tessaril device window.\n\n"
-      "  --headless            run without a window (virtual clock, no input)\n"
-      "  --frames N            stop after N frames (headless: default 30)\n"
-      "  --screenshot FILE     write the application screen after the last frame as PNG\n"
-      "  --audio-capture FILE  headless: write everything that was played to a WAV file\n"
-      "  --folder DIR          headless: use DIR in place of the executable's folder\n"
-      "  --help                show this text");
+      "  --headless               run without a window (virtual clock, no real input)\n"
+      "  --frames N               stop after N frames (headless: default 30; with --replay\n"
+      "                           the default is 60 frames after the journal's last frame,\n"
+      "                           and in the window the run goes on until it is closed)\n"
+      "  --screenshot FILE        write the application screen after the last frame as PNG\n"
+      "  --window-screenshot FILE write the whole window picture after the last frame as PNG\n"
+      "  --state FILE             write the game's state as JSON after the last frame\n"
+      "  --screenshot-at N:FILE   write the application screen right after frame N (repeatable)\n"
+      "  --state-at N:FILE        write the game's state right after frame N (repeatable)\n"
+      "  --replay FILE            feed an input journal in (window or headless)\n"
+      "  --record FILE            write every press, release, move while a button is held and\n"
+      "                           character that reaches the game to a journal\n"
+      "  --zoom N                 show the window N times larger (1, 2 or 3; window only)\n"
+      "  --audio-capture FILE     headless: write everything that was played to a WAV file\n"
+      "  --folder DIR             headless: use DIR in place of the executable's folder\n"
+      "  --help                   show this text\n\n"
+      "Snapshots at frame N are taken right after frame N ran, before the journal events\n"
+      "stamped N are delivered (N = 0: right after start-up). A frame the run never reaches\n"
+      "writes nothing, is reported, and makes the exit status 1.\n\n"
+      "Journal format, one event a line (blank lines and text after # are ignored):\n"
+      "  FRAME tap X Y            press and release at window coordinates X, Y\n"
+      "  FRAME press X Y [2]      press; 2 marks the second press of a double click\n"
+      "  FRAME move X Y\n"
+      "  FRAME release X Y\n"
+      "  FRAME char CODE [SHIFT]  one character message: 8-bit code, Shift 1 or 0 (default)\n"
+      "An event stamped N is delivered after frame N ran and before frame N+1 (0: before the\n"
+      "first frame); frames never decrease. The application screen's top-left corner is at\n"
+      "window coordinates (131, 30) in landscape and (33, 131) in portrait. A bad line stops\n"
+      "the program with exit status 2 before it starts.\n\n"
+      "Keys of the simulator in the window (the game never sees them):\n"
+      "  F12  save the application screen as Documents/screenshot-<frame>.png\n"
+      "  F5   pause and resume the frame clock\n"
+      "  F6   while paused, run exactly one frame\n"
+      "  F2   show or hide the inspection overlay: touch areas (yellow), buttons (cyan),\n"
+      "       the frame number and the measured frames per second");
 }
 
 bool NeedsValue(int i, int argc, const char* name) {
   if (i + 1 < argc) return true;
   std::fprintf(stderr, "cakeline: %s needs a value (see --help)\n", name);
   return false;
+}
+
+bool WholeNumber(const char* text, long lo, long hi, long* out) {
+  char* end = nullptr;
+  *out = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && *out >= lo && *out <= hi;
+}
+
+// "N:FILE" with N a frame number.
+bool FrameAndFile(const char* option, const char* text, std::vector<FrameFile>* out) {
+  const char* colon = std::strchr(text, ':');
+  long frame = 0;
+  if (colon != nullptr && colon[1] != '\0' &&
+      WholeNumber(std::string(text, colon).c_str(), 0, kMaxFrames, &frame)) {
+    out->push_back({static_cast<int>(frame), colon + 1});
+    return true;
+  }
+  std::fprintf(stderr, "cakeline: %s takes FRAME:FILE, not '%s'\n", option, text);
+  return false;
+}
+
+constexpr const char* kValueOptions[] = {"--frames",   "--zoom",          "--screenshot-at",
+                                         "--state-at", "--screenshot",    "--window-screenshot",
+                                         "--state",    "--audio-capture", "--folder",
+                                         "--replay",   "--record"};
+
+bool TakesValue(const char* a) {
+  for (const char* name : kValueOptions) {
+    if (std::strcmp(a, name) == 0) return true;
+  }
+  return false;
+}
+
+// One of kValueOptions with its value; false when the value is wrong.
+bool ParseValue(const char* a, const char* v, Options* o) {
+  long n = 0;
+  if (std::strcmp(a, "--frames") == 0) {
+    if (WholeNumber(v, 0, kMaxFrames, &n)) {
+      o->frames = static_cast<int>(n);
+      return true;
+    }
+    std::fprintf(stderr, "cakeline: --frames takes a whole number, not '%s'\n", v);
+    return false;
+  }
+  if (std::strcmp(a, "--zoom") == 0) {
+    if (WholeNumber(v, 1, kMaxZoom, &n)) {
+      o->zoom = static_cast<int>(n);
+      return true;
+    }
+    std::fprintf(stderr, "cakeline: --zoom takes 1, 2 or 3, not '%s'\n", v);
+    return false;
+  }
+  if (std::strcmp(a, "--screenshot-at") == 0) return FrameAndFile(a, v, &o->screenshotsAt);
+  if (std::strcmp(a, "--state-at") == 0) return FrameAndFile(a, v, &o->statesAt);
+  std::string* text = std::strcmp(a, "--screenshot") == 0          ? &o->screenshot
+                      : std::strcmp(a, "--window-screenshot") == 0 ? &o->windowScreenshot
+                      : std::strcmp(a, "--state") == 0             ? &o->state
+                      : std::strcmp(a, "--audio-capture") == 0     ? &o->audioCapture
+                      : std::strcmp(a, "--folder") == 0            ? &o->folder
+                      : std::strcmp(a, "--replay") == 0            ? &o->replay
+                                                                   : &o->record;
+  *text = v;
+  return true;
 }
 
 // Returns 0 to go on, or an exit code + 1 to stop with.
@@ -43,30 +157,17 @@ int Parse(int argc, char** argv, Options* o) {
     if (std::strcmp(a, "--help") == 0) {
       PrintHelp();
       return 1;
-    } else if (std::strcmp(a, "--headless") == 0) {
-      o->headless = true;
-    } else if (std::strcmp(a, "--frames") == 0) {
-      if (!NeedsValue(i, argc, a)) return 3;
-      char* end = nullptr;
-      const long n = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || n < 0 || n > 100000000) {
-        std::fprintf(stderr, "cakeline: --frames takes a whole number, not '%s'\n", argv[i]);
-        return 3;
-      }
-      o->frames = static_cast<int>(n);
-    } else if (std::strcmp(a, "--screenshot") == 0) {
-      if (!NeedsValue(i, argc, a)) return 3;
-      o->screenshot = argv[++i];
-    } else if (std::strcmp(a, "--audio-capture") == 0) {
-      if (!NeedsValue(i, argc, a)) return 3;
-      o->audioCapture = argv[++i];
-    } else if (std::strcmp(a, "--folder") == 0) {
-      if (!NeedsValue(i, argc, a)) return 3;
-      o->folder = argv[++i];
-    } else {
-      std::fprintf(stderr, "cakeline: unknown option '%s' (see --help)\n", a);
-      return 3;
     }
+    if (std::strcmp(a, "--headless") == 0) {
+      o->headless = true;
+      continue;
+    }
+    if (!TakesValue(a)) {
+      std::fprintf(stderr, "cakeline: unknown option '%s' (see --help)\n", a);
+      return kUsageError + 1;
+    }
+    if (!NeedsValue(i, argc, a) || !ParseValue(a, argv[i + 1], o)) return kUsageError + 1;
+    ++i;
   }
   return 0;
 }
@@ -80,10 +181,50 @@ std::string ExecutableFolder(const char* argv0) {
   return slash == std::string::npos ? "./" : full.substr(0, slash + 1);
 }
 
+// Journal, recording and snapshots, all set up before the runtime starts. Returns 0 or an
+// exit status.
+int PrepareTools(const Options& o) {
+  if (!o.replay.empty() && !HostReplayJournal(o.replay.c_str())) {
+    std::fprintf(stderr, "cakeline: %s\n", HostJournalError());
+    return kUsageError;
+  }
+  if (!o.record.empty() && !HostRecordJournal(o.record.c_str())) {
+    std::fprintf(stderr, "cakeline: cannot write the journal '%s'\n", o.record.c_str());
+    return kOutputError;
+  }
+  for (const FrameFile& f : o.screenshotsAt) HostScreenshotAt(f.frame, f.path.c_str());
+  for (const FrameFile& f : o.statesAt) HostStateAt(f.frame, f.path.c_str());
+  return 0;
+}
+
+bool Write(const std::string& path, int (*writer)(const char*), const char* what) {
+  if (path.empty() || writer(path.c_str()) != 0) return true;
+  std::fprintf(stderr, "cakeline: cannot write the %s '%s'\n", what, path.c_str());
+  return false;
+}
+
+// The outputs after the last frame, then the exit steps. Returns the exit status.
+int Finish(const Options& o) {
+  bool ok = Write(o.screenshot, HostWriteScreenPng, "screenshot");
+  ok = Write(o.windowScreenshot, HostWriteWindowPng, "window screenshot") && ok;
+  ok = Write(o.state, HostWriteStateJson, "state") && ok;
+  ok = HostReportSnapshotFailures("cakeline") == 0 && ok;
+  HostShutdown();
+  return ok ? 0 : kOutputError;
+}
+
+int HeadlessFrames(const Options& o) {
+  if (o.frames >= 0) return o.frames;
+  if (o.replay.empty()) return kDefaultHeadlessFrames;
+  const int last = HostJournalLastFrame();
+  return (last < 0 ? 0 : last) + kReplayTailFrames;
+}
+
 int RunHeadless(const Options& o, const char* argv0) {
   const std::string folder = o.folder.empty() ? ExecutableFolder(argv0) : o.folder;
   if (!HostStartHeadless(folder.c_str())) {
     std::fprintf(stderr, "cakeline: the runtime did not start\n");
+    HostShutdown();
     return 1;
   }
   if (!o.audioCapture.empty() && !HostAudioCaptureStart(o.audioCapture.c_str())) {
@@ -91,14 +232,18 @@ int RunHeadless(const Options& o, const char* argv0) {
     HostShutdown();
     return 1;
   }
-  HostRunFrames(o.frames < 0 ? 30 : o.frames);
-  int status = 0;
-  if (!o.screenshot.empty() && !HostWriteScreenPng(o.screenshot.c_str())) {
-    std::fprintf(stderr, "cakeline: cannot write the screenshot '%s'\n", o.screenshot.c_str());
-    status = 1;
+  HostRunFrames(HeadlessFrames(o));
+  return Finish(o);
+}
+
+int RunWindowed(const Options& o) {
+  HostSetZoom(o.zoom);
+  if (!HostStartWindowed()) {
+    HostShutdown();
+    return 1;
   }
-  HostShutdown();
-  return status;
+  HostRunWindowLoop(o.frames < 0 ? 0 : o.frames);
+  return Finish(o);
 }
 
 }  // namespace
@@ -106,13 +251,13 @@ int RunHeadless(const Options& o, const char* argv0) {
 int main(int argc, char** argv) {
   Options options;
   if (const int stop = Parse(argc, argv, &options)) return stop - 1;
-  if (options.headless) return RunHeadless(options, argv[0]);
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!options.headless && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr) {
     std::fprintf(stderr,
                  "cakeline: no display found (DISPLAY is not set), so no window can open.\n"
                  "Run 'cakeline --headless --frames 30 --screenshot shot.png' instead.\n");
     return 2;
   }
-  return HostRunWindowed(options.frames < 0 ? 0 : options.frames,
-                         options.screenshot.empty() ? nullptr : options.screenshot.c_str());
+  if (const int status = PrepareTools(options)) return status;
+  return options.headless ? RunHeadless(options, argv[0]) : RunWindowed(options);
 }

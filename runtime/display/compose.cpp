@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/images.h"
+#include "display/overlay.h"
 #include "display/views.h"
 #include "shell/device.h"
 #include "shell/runtime.h"
@@ -184,7 +185,8 @@ void PresentWindow() {
   if (!HaveBackend()) return;
   Surface& window = Surfaces().window;
   if (window.pixels.empty()) return;
-  CurrentBackend().Present(window.pixels.data(), window.stride, window.width, window.height);
+  const Surface& shown = OverlayShown() ? WindowWithOverlay(window) : window;
+  CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
 }
 
 void PaintWindow() {

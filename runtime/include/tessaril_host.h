@@ -8,6 +8,14 @@
 // With maxFrames above 0 the window closes after that many frames (without AppExit), and a
 // screenshot path, when given, receives the application screen as PNG. Returns the exit code.
 int HostRunWindowed(int maxFrames, const char* screenshotPath);
+// The same in steps, so that a host can look at the screen and state after the loop ends:
+// start-up in the window (1 on success), the message loop until the window closes or
+// maxFrames (above 0) frames have run, then HostShutdown.
+int HostStartWindowed(void);
+void HostRunWindowLoop(int maxFrames);
+// Shows the window zoom times larger (1, 2 or 3), every pixel a zoom x zoom block; pointer
+// positions are divided back. Takes effect at the next windowed start; headless ignores it.
+void HostSetZoom(int zoom);
 
 // Headless program entry: the same start-up sequence with `folder` standing for the executable's
 // folder (its Assets/ and Documents/). Calls AppStart. Returns 1 on success.
@@ -54,8 +62,36 @@ const char* HostStateJson(void);
 // Writes HostStateJson() and a line end to a file. Returns 1 on success.
 int HostWriteStateJson(const char* path);
 
+// ---- Input journals and snapshots at frames ----
+// A journal is a text file of events, one a line: "FRAME tap X Y", "FRAME press X Y [CLICKS]",
+// "FRAME move X Y", "FRAME release X Y", "FRAME char CODE [SHIFT]"; blank lines and text from
+// "#" on are ignored. X and Y are window coordinates, as HostMouse takes them. An event
+// stamped N is delivered after frame N ran and before frame N+1 (0: before the first frame),
+// in the window and headless alike; frames never decrease from line to line.
+
+// Loads a journal to replay (before or after start). Returns 1, or 0 with HostJournalError()
+// saying "journal FILE, line N: <what is wrong>".
+int HostReplayJournal(const char* path);
+const char* HostJournalError(void);
+// The frame of the loaded journal's last event; -1 when it has none.
+int HostJournalLastFrame(void);
+// Writes every pointer press, release and move (moves only while a button is held) and every
+// character message that reaches the runtime from now on to a journal, each line flushed at
+// once, stamped with HostFrameCount() at its arrival. Returns 1 on success.
+int HostRecordJournal(const char* path);
+// Snapshots right after frame N ran, before the events stamped N are delivered (frame 0:
+// right after start-up): the application screen as PNG, or HostStateJson() as a file.
+void HostScreenshotAt(int frame, const char* path);
+void HostStateAt(int frame, const char* path);
+// Writes, to stderr with `program` in front, every snapshot that was not taken because the
+// run ended first or that could not be written. Returns how many.
+int HostReportSnapshotFailures(const char* program);
+// Writes the whole window picture (skin with the screen inside) as PNG. Returns 1 on success.
+int HostWriteWindowPng(const char* path);
+
 // 1 while the runtime runs; 0 before start, after a failed start and after the exit path.
 int HostRunning(void);
 
 // The exit steps. Does not call AppExit. Safe after a failed start and after the exit path.
+// Also closes a recorded journal and forgets the replayed journal and the snapshots.
 void HostShutdown(void);

@@ -96,6 +96,8 @@ int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int v
 
 void ResetButtons() { g_buttons = ButtonTable(); }
 
+bool IsButtonTouchCallback(TouchCallback callback) { return callback == ButtonHandler; }
+
 }  // namespace tessaril
 
 using tessaril::g_buttons;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "display/views.h"
+#include "input/buttons.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -53,6 +54,15 @@ void Notify(int touch, int event, int x, int y) {
 void ResetTouches() { g_touches = TouchTable(); }
 
 int CapturedTouch() { return g_touches.captured; }
+
+void VisibleTouchOutlines(std::vector<TouchOutline>* out) {
+  out->clear();
+  for (int t = 1; t < g_touches.count; ++t) {
+    const TouchArea& a = g_touches.areas[t];
+    if (a.visible == 0) continue;
+    out->push_back({a.x, a.y, a.width, a.height, IsButtonTouchCallback(a.callback)});
+  }
+}
 
 void TouchDown(int x, int y) {
   for (int t = g_touches.count - 1; t >= 1; --t) {

@@ -1,7 +1,16 @@
 // Touch areas: the routing of touch events in screen coordinates to the application's callbacks.
 #pragma once
 
+#include <vector>
+
 namespace tessaril {
+
+// A visible touch area in screen coordinates, for the inspection overlay.
+struct TouchOutline {
+  int x, y, width, height;
+  bool button;  // the touch area of a button
+};
+void VisibleTouchOutlines(std::vector<TouchOutline>* out);
 
 void ResetTouches();
 

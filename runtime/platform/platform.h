@@ -109,14 +109,22 @@ class AudioOutput {
 
 // ---- Window, clock and events -----------------------------------------------------------------
 
-enum class EventKind { kMouseDown, kMouseMove, kMouseUp, kChar, kExpose, kClose };
+// kSimulatorKey: a key of the simulator itself (it produces no character message and the
+// application never sees it); `code` is one of the kSimulatorKey... values below.
+enum class EventKind { kMouseDown, kMouseMove, kMouseUp, kChar, kExpose, kClose, kSimulatorKey };
+
+// The simulator's keys, named by their function key numbers.
+inline constexpr int kSimulatorKeyInspect = 2;      // F2: inspection overlay on and off
+inline constexpr int kSimulatorKeyPause = 5;        // F5: frame clock paused and resumed
+inline constexpr int kSimulatorKeyStep = 6;         // F6: one frame while paused
+inline constexpr int kSimulatorKeyScreenshot = 12;  // F12: screenshot into the documents
 
 struct Event {
   EventKind kind = EventKind::kExpose;
   int x = 0;  // window coordinates for mouse events
   int y = 0;
   int clicks = 1;  // 2 for the second press of a quick double click
-  int code = 0;    // 8-bit character code for kChar
+  int code = 0;    // 8-bit character code for kChar, the key for kSimulatorKey
   bool shift = false;
 };
 
@@ -153,7 +161,10 @@ class Backend {
   virtual AudioOutput& Audio() = 0;
 };
 
-std::unique_ptr<Backend> CreateSdlBackend();
+// The windowed backend. With a zoom of 2 or 3 the window shows every pixel as a zoom x zoom
+// block (its shape scaled the same way) and divides pointer positions back, so the runtime
+// keeps working in unzoomed window coordinates.
+std::unique_ptr<Backend> CreateSdlBackend(int zoom = 1);
 
 // The headless backend, with the controls only a host has.
 class HeadlessBackend : public Backend {

@@ -1,12 +1,14 @@
 // The embedding interface: windowed and headless entry, injected input, the screen, the sinks.
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "display/compose.h"
 #include "shell/device.h"
 #include "shell/diagnostics.h"
 #include "shell/frame_clock.h"
 #include "shell/runtime.h"
+#include "shell/session.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
 
@@ -25,6 +27,10 @@ std::uint32_t g_clockPresetValue = 0;
 
 HostStateProvider g_stateProvider = nullptr;
 
+constexpr int kMaxZoom = 3;
+int g_zoom = 1;
+std::string g_journalError;
+
 bool Live() { return HaveBackend() && !Closed(); }
 
 }  // namespace
@@ -32,31 +38,45 @@ bool Live() { return HaveBackend() && !Closed(); }
 
 using namespace tessaril;
 
-int HostRunWindowed(int maxFrames, const char* screenshotPath) {
-  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
+int HostStartWindowed(void) {
+  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(g_zoom);
   const std::string folder = backend->ExecutableFolder();
   if (!StartRuntime(std::move(backend), folder)) {
     std::fprintf(stderr, "Tessaril: no window could be opened (is there a display?).\n");
-    return 1;
+    return 0;
   }
-  while (!Closed()) {
+  return 1;
+}
+
+// Frames run one at a time and journal events are delivered right after each of them inside
+// the frame step, also when the clock catches up several frames back to back.
+void HostRunWindowLoop(int maxFrames) {
+  const auto limit = static_cast<std::uint32_t>(maxFrames);
+  const auto reached = [&] { return maxFrames > 0 && FrameCounter() >= limit; };
+  while (!Closed() && HaveBackend() && !reached()) {
     platform::Event event;
     if (CurrentBackend().PollEvent(&event)) {
       HandleEvent(event);
       continue;
     }
     const unsigned wait = FrameStep();
-    if (maxFrames > 0 && FrameCounter() >= static_cast<std::uint32_t>(maxFrames)) break;
-    if (wait > 0 && !Closed()) CurrentBackend().Wait(wait);
+    if (wait > 0 && !Closed() && !reached()) CurrentBackend().Wait(wait);
   }
+}
+
+int HostRunWindowed(int maxFrames, const char* screenshotPath) {
+  if (!HostStartWindowed()) return 1;
+  HostRunWindowLoop(maxFrames);
   int status = 0;
   if (screenshotPath != nullptr && !HostWriteScreenPng(screenshotPath)) {
     std::fprintf(stderr, "Tessaril: cannot write the screenshot '%s'\n", screenshotPath);
     status = 1;
   }
-  ShutdownRuntime();
+  HostShutdown();
   return status;
 }
+
+void HostSetZoom(int zoom) { g_zoom = zoom < 1 ? 1 : (zoom > kMaxZoom ? kMaxZoom : zoom); }
 
 int HostStartHeadless(const char* folder) {
   g_headless = nullptr;
@@ -179,10 +199,41 @@ int HostWriteStateJson(const char* path) {
   return std::fclose(file) == 0 && written ? 1 : 0;
 }
 
+int HostReplayJournal(const char* path) {
+  g_journalError.clear();
+  if (path == nullptr) return 0;
+  return LoadReplay(path, &g_journalError) ? 1 : 0;
+}
+
+const char* HostJournalError(void) { return g_journalError.c_str(); }
+int HostJournalLastFrame(void) { return ReplayLastFrame(); }
+
+int HostRecordJournal(const char* path) { return path != nullptr && StartRecording(path) ? 1 : 0; }
+
+void HostScreenshotAt(int frame, const char* path) {
+  if (path != nullptr) AddSnapshot(SnapshotKind::kScreen, frame, path);
+}
+
+void HostStateAt(int frame, const char* path) {
+  if (path != nullptr) AddSnapshot(SnapshotKind::kState, frame, path);
+}
+
+int HostReportSnapshotFailures(const char* program) {
+  return ReportSnapshotFailures(program != nullptr ? program : "Tessaril");
+}
+
+int HostWriteWindowPng(const char* path) {
+  int width = 0, height = 0, stride = 0;
+  const unsigned char* pixels = HostWindow(&width, &height, &stride);
+  if (pixels == nullptr || path == nullptr) return 0;
+  return platform::WritePngFile(path, pixels, stride, width, height) ? 1 : 0;
+}
+
 int HostRunning(void) { return Running() ? 1 : 0; }
 
 void HostShutdown(void) {
   HostAudioCaptureStop();
   ShutdownRuntime();
+  ResetSession();
   g_headless = nullptr;
 }

@@ -6,6 +6,7 @@
 
 #include "display/compose.h"
 #include "display/images.h"
+#include "display/overlay.h"
 #include "display/views.h"
 #include "files/documents.h"
 #include "input/buttons.h"
@@ -15,6 +16,8 @@
 #include "shell/frame_clock.h"
 #include "shell/random.h"
 #include "shell/runtime.h"
+#include "shell/session.h"
+#include "shell/simulator_keys.h"
 #include "sound/sound.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
@@ -34,6 +37,7 @@ struct ShellState {
   FrameClock clock;
   bool running = false;
   bool closed = false;
+  bool paused = false;  // the frame clock is stopped; events are still handled
 };
 
 ShellState g_shell;
@@ -59,6 +63,7 @@ void ResetTables() {
   ResetButtons();
   ResetText();
   ResetComposition();
+  ResetOverlay();
 }
 
 void CloseWindow() {
@@ -76,7 +81,9 @@ void RunFrame() {
   if (!g_shell.running) return;
   DrawViews();
   CopyScreenToWindow();
+  NoteOverlayFrame(g_shell.backend->Milliseconds());
   PresentWindow();
+  AtFrameEnd();
 }
 
 }  // namespace
@@ -133,19 +140,34 @@ bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string&
   g_shell.running = true;
   g_shell.backend->ShowWindow();
   PaintWindow();
+  AtFrameEnd();
   return true;
 }
 
 unsigned FrameStep() {
-  if (!g_shell.running) return kFramePeriodMs;
+  if (!g_shell.running || g_shell.paused) return kFramePeriodMs;
   const std::uint32_t wait = g_shell.clock.MsUntilDue(g_shell.backend->Milliseconds());
   if (wait > 0) return wait;
   RunFrame();
   return 0;
 }
 
+bool FramesPaused() { return g_shell.paused; }
+
+void SetFramesPaused(bool paused) {
+  if (!g_shell.running || paused == g_shell.paused) return;
+  g_shell.paused = paused;
+  // The clock starts again from now: the paused time is not made up in frames afterwards.
+  if (!paused) g_shell.clock.Start(g_shell.backend->Milliseconds());
+}
+
+void StepOneFrame() {
+  if (g_shell.running && g_shell.paused) RunFrame();
+}
+
 void HandleEvent(const platform::Event& event) {
   if (g_shell.closed || !g_shell.backend) return;
+  RecordInput(event);
   switch (event.kind) {
     case platform::EventKind::kMouseDown:
       // The second press of a double click is not routed; its release is.
@@ -165,6 +187,9 @@ void HandleEvent(const platform::Event& event) {
       break;
     case platform::EventKind::kClose:
       CloseWindow();
+      break;
+    case platform::EventKind::kSimulatorKey:
+      SimulatorKey(event.code);
       break;
   }
 }

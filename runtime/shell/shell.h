@@ -13,6 +13,11 @@ namespace tessaril {
 bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string& folder);
 // Runs one frame if one is due. Returns the milliseconds to wait otherwise (0 after a frame).
 unsigned FrameStep();
+// The frame clock's pause: no frame runs while paused; on resuming the clock starts again from
+// now. A step runs exactly one frame while paused.
+bool FramesPaused();
+void SetFramesPaused(bool paused);
+void StepOneFrame();
 // One message of the window: pointer, character, paint or close.
 void HandleEvent(const platform::Event& event);
 // True while frames run: after start-up, until the window closes.

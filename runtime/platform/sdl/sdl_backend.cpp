@@ -1,4 +1,5 @@
 // The windowed backend on SDL2: one shaped borderless window, the clock, events, window moves.
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -28,9 +29,15 @@ constexpr Uint8 kOpaque = 255;
 // harmless, so errors are ignored instead of taking the whole program down mid-exit.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+// Window coordinates from zoomed ones: rounds towards minus infinity, so that the pixels of one
+// zoomed block (also left of or above the window, while the pointer is captured) map together.
+int Unzoom(int value, int zoom) {
+  return value >= 0 ? value / zoom : -((-value + zoom - 1) / zoom);
+}
+
 class SdlBackend : public Backend {
  public:
-  SdlBackend() : audio_(CreateSdlAudio()) {}
+  explicit SdlBackend(int zoom) : zoom_(zoom < 1 ? 1 : zoom), audio_(CreateSdlAudio()) {}
   ~SdlBackend() override { CloseWindow(); }
 
   const char* Name() const override { return "sdl"; }
@@ -53,6 +60,9 @@ class SdlBackend : public Backend {
       return false;
     }
     videoStarted_ = true;
+    // The window is zoomed as a whole, also when it is then larger than the desktop.
+    width *= zoom_;
+    height *= zoom_;
     window_ = SDL_CreateShapedWindow(title, kWindowLeft, kWindowTop, width, height,
                                      SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (window_ != nullptr) {
@@ -118,6 +128,13 @@ class SdlBackend : public Backend {
 
   void Present(const std::uint8_t* bgr, int stride, int width, int height) override {
     if (window_ == nullptr) return;
+    if (zoom_ > 1) {
+      Zoom(bgr, stride, width, height);
+      bgr = zoomed_.data();
+      stride = width * zoom_ * 3;
+      width *= zoom_;
+      height *= zoom_;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(bgr), width, height, 24, stride, SDL_PIXELFORMAT_BGR24);
@@ -142,7 +159,8 @@ class SdlBackend : public Backend {
     fill.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       const ShapeRect& r = rects[i];
-      fill.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+      fill.push_back(
+          {r.left * zoom_, r.top * zoom_, (r.right - r.left) * zoom_, (r.bottom - r.top) * zoom_});
     }
     SDL_FillRects(mask_, fill.data(), count,
                   SDL_MapRGBA(mask_->format, kOpaque, kOpaque, kOpaque, kOpaque));
@@ -192,7 +210,9 @@ class SdlBackend : public Backend {
   // press is not reported to us.
   static SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* point, void* data) {
     const auto* self = static_cast<const SdlBackend*>(data);
-    if (self->dragTest_ != nullptr && self->dragTest_(point->x, point->y)) {
+    const int x = Unzoom(point->x, self->zoom_);
+    const int y = Unzoom(point->y, self->zoom_);
+    if (self->dragTest_ != nullptr && self->dragTest_(x, y)) {
       return SDL_HITTEST_DRAGGABLE;
     }
     return SDL_HITTEST_NORMAL;
@@ -242,6 +262,27 @@ class SdlBackend : public Backend {
     return true;
   }
 
+  // Every pixel of the picture as a zoom x zoom block, into zoomed_ (tightly packed BGR rows).
+  void Zoom(const std::uint8_t* bgr, int stride, int width, int height) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * zoom_ * 3;
+    zoomed_.resize(rowBytes * height * zoom_);
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* from = bgr + static_cast<std::size_t>(y) * stride;
+      std::uint8_t* row = zoomed_.data() + rowBytes * y * zoom_;
+      std::uint8_t* to = row;
+      for (int x = 0; x < width; ++x, from += 3) {
+        for (int i = 0; i < zoom_; ++i, to += 3) {
+          to[0] = from[0];
+          to[1] = from[1];
+          to[2] = from[2];
+        }
+      }
+      for (int copy = 1; copy < zoom_; ++copy) {
+        std::copy(row, row + rowBytes, row + rowBytes * copy);
+      }
+    }
+  }
+
   void Translate(const SDL_Event& sdl) {
     if (TranslateKeyboard(sdl, &pending_)) return;
     Event e;
@@ -250,15 +291,15 @@ class SdlBackend : public Backend {
       case SDL_MOUSEBUTTONUP:
         if (sdl.button.button != SDL_BUTTON_LEFT) return;
         e.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::kMouseDown : EventKind::kMouseUp;
-        e.x = sdl.button.x;
-        e.y = sdl.button.y;
+        e.x = Unzoom(sdl.button.x, zoom_);
+        e.y = Unzoom(sdl.button.y, zoom_);
         // Every second press of a run of quick clicks is a double click.
         e.clicks = sdl.button.clicks % 2 == 0 ? 2 : 1;
         break;
       case SDL_MOUSEMOTION:
         e.kind = EventKind::kMouseMove;
-        e.x = sdl.motion.x;
-        e.y = sdl.motion.y;
+        e.x = Unzoom(sdl.motion.x, zoom_);
+        e.y = Unzoom(sdl.motion.y, zoom_);
         break;
       case SDL_WINDOWEVENT:
         if (sdl.window.event != SDL_WINDOWEVENT_EXPOSED) return;
@@ -273,6 +314,8 @@ class SdlBackend : public Backend {
     pending_.push_back(e);
   }
 
+  int zoom_ = 1;
+  std::vector<std::uint8_t> zoomed_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* mask_ = nullptr;
   bool videoStarted_ = false;
@@ -284,6 +327,6 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> CreateSdlBackend(int zoom) { return std::make_unique<SdlBackend>(zoom); }
 
 }  // namespace tessaril::platform

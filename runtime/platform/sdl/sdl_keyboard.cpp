@@ -1,4 +1,5 @@
-// Keyboard translation for the SDL backend: text input as Latin-1 bytes, control keys as codes.
+// Keyboard translation for the SDL backend: text input as Latin-1 bytes, control keys as codes,
+// and the simulator's own function keys.
 #include "platform/sdl/sdl_internal.h"
 
 namespace tessaril::platform {
@@ -79,6 +80,24 @@ int ControlCode(const SDL_Keysym& key) {
   return -1;
 }
 
+// The simulator's own keys, or -1. They make no character message, so the application never
+// sees them; a held key does not repeat its action.
+int SimulatorKeyCode(const SDL_KeyboardEvent& key) {
+  if (key.repeat != 0) return -1;
+  switch (key.keysym.sym) {
+    case SDLK_F2:
+      return kSimulatorKeyInspect;
+    case SDLK_F5:
+      return kSimulatorKeyPause;
+    case SDLK_F6:
+      return kSimulatorKeyStep;
+    case SDLK_F12:
+      return kSimulatorKeyScreenshot;
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 bool TranslateKeyboard(const SDL_Event& sdl, std::deque<Event>* out) {
@@ -89,6 +108,13 @@ bool TranslateKeyboard(const SDL_Event& sdl, std::deque<Event>* out) {
     return true;
   }
   if (sdl.type == SDL_KEYDOWN) {
+    if (const int key = SimulatorKeyCode(sdl.key); key >= 0) {
+      Event e;
+      e.kind = EventKind::kSimulatorKey;
+      e.code = key;
+      out->push_back(e);
+      return true;
+    }
     const int code = ControlCode(sdl.key.keysym);
     if (code >= 0) Push(out, code, (sdl.key.keysym.mod & KMOD_SHIFT) != 0);
     return true;

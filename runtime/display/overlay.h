@@ -1,0 +1,21 @@
+// The inspection overlay: touch areas, buttons, frame number and measured rate over the window.
+#pragma once
+
+#include <cstdint>
+
+#include "display/draw.h"
+
+namespace tessaril {
+
+void ResetOverlay();
+void ToggleOverlay();
+bool OverlayShown();
+// Shown in the overlay's status line while the frame clock is paused.
+void SetOverlayPaused(bool paused);
+// Notes that a frame ran at `ms` of the backend's clock, for the measured frames per second.
+void NoteOverlayFrame(std::uint32_t ms);
+// A copy of the window picture with the overlay drawn over it. The window surface itself, and
+// with it the application screen and every screenshot, stays as it is.
+const Surface& WindowWithOverlay(const Surface& window);
+
+}  // namespace tessaril

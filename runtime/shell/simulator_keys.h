@@ -1,0 +1,9 @@
+// The simulator's own keys in the window: screenshot, pause, single step, inspection overlay.
+#pragma once
+
+namespace tessaril {
+
+// Acts on one of the platform's kSimulatorKey... codes; other codes are ignored.
+void SimulatorKey(int key);
+
+}  // namespace tessaril

@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# Journals, snapshots at frames, zoom and the simulator's keys, through cakeline: headless runs
+# compared byte for byte, and window runs on a private Xvfb display driven by xdotool.
+# Every X call is bounded by a timeout; the display and the programs are always stopped.
+set -uo pipefail
+cakeline="$(realpath "$1")"
+work=$(mktemp -d /tmp/tessaril-tools.XXXXXX)
+fails=0; passes=0
+xvfb=""; app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  # TOOLS_TEST_KEEP=1 keeps the work folder for a look at what failed.
+  [ -n "${TOOLS_TEST_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+check() {  # check NAME CONDITION-COMMAND...
+  local name="$1"; shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; fails=$((fails + 1)); fi
+}
+same() { cmp -s "$1" "$2"; }
+differ() { ! cmp -s "$1" "$2"; }
+
+# A folder of its own per run: a copy of the program beside the game's assets, so that the
+# window's Documents/ lands in it, and headless runs take it with --folder.
+make_folder() {
+  mkdir -p "$1"
+  cp "$cakeline" "$1/cakeline"
+  ln -s "$(dirname "$cakeline")/Assets" "$1/Assets"
+}
+
+cat >"$work/hand.txt" <<'JOURNAL'
+# a hand-written journal: a tap, a drag and two characters on the landscape screen
+5 tap 300 150
+12 press 200 100
+13 move 260 140
+14 move 320 180      # still held
+15 release 330 190
+20 char 65 1
+21 char 98
+JOURNAL
+
+# ---- Headless: the same journal twice gives byte-identical outputs --------------------------
+for run in 1 2; do
+  make_folder "$work/h$run"
+  (cd "$work/h$run" && ./cakeline --headless --folder "$work/h$run" --replay "$work/hand.txt" \
+    --screenshot-at 10:a.png --state-at 10:s.json --screenshot last.png --state last.json \
+    --window-screenshot window.png --audio-capture audio.wav >out.txt 2>&1)
+  check "headless replay run $run exits 0" test $? -eq 0
+done
+for f in a.png s.json last.png last.json window.png audio.wav; do
+  check "headless replay: $f written" test -s "$work/h1/$f"
+  check "headless replay: $f identical on two runs" same "$work/h1/$f" "$work/h2/$f"
+done
+for f in "$work"/h1/Documents/*; do
+  [ -e "$f" ] || continue
+  check "headless replay: $(basename "$f") identical on two runs" same "$f" "$work/h2/Documents/$(basename "$f")"
+done
+check "window screenshot is the landscape skin" \
+  test "$(identify -format '%wx%h' "$work/h1/window.png")" = "728x383"
+
+# Without --frames a replay runs 60 frames past the journal's last frame: a state snapshot at
+# that frame is written, one a frame later is not (and the run says so, with status 1).
+"$cakeline" --headless --replay "$work/hand.txt" --state-at 81:"$work/end.json" \
+  --state-at 82:"$work/past.json" >/dev/null 2>"$work/err.txt"
+check "a snapshot past the end fails the run" test $? -eq 1
+check "the last frame of the replay is 60 after the journal's" test -s "$work/end.json"
+check "a snapshot past the end is not written" test ! -e "$work/past.json"
+check "a snapshot past the end is reported" grep -q "frame 82 is past the end of the run" "$work/err.txt"
+
+# A bad journal stops the program before it starts, with the line and what is wrong.
+printf '0 tap 1 2\n\n9 press 1 2\n3 release 1 2\n' >"$work/bad.txt"
+"$cakeline" --headless --replay "$work/bad.txt" --screenshot "$work/never.png" >/dev/null 2>"$work/err.txt"
+check "a bad journal exits 2" test $? -eq 2
+check "a bad journal names its line" test "$(cat "$work/err.txt")" = \
+  "cakeline: journal $work/bad.txt, line 4: frame 3 goes back (the line before has frame 9)"
+check "a bad journal runs nothing" test ! -e "$work/never.png"
+"$cakeline" --headless --zoom 5 >/dev/null 2>&1
+check "a zoom other than 1, 2 or 3 is refused" test $? -eq 2
+
+# ---- The window, on a private display ----------------------------------------------------------
+display=""
+for n in $(seq 170 199); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "FAILED: no free display in 170..199"; exit 1; }
+Xvfb "$display" -screen 0 1600x1600x24 -br -noreset -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do timeout 2 xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1; }
+shot() { timeout 20 import -silent -window root "$1"; }
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+# Starts cakeline from folder $1 with the remaining arguments and waits for its window.
+start_app() {
+  local folder="$1"; shift
+  (cd "$folder" && exec timeout 90 ./cakeline "$@") >"$folder/log.txt" 2>&1 &
+  app=$!
+  for _ in $(seq 100); do
+    # Found: give it a moment to take the keyboard focus before keys are sent.
+    timeout 2 xdotool search --name '^Tessaril$' >/dev/null 2>&1 && { sleep 1; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# Waits up to $1 seconds for the program to end; its exit status in $status.
+wait_app() {
+  status=124
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$app" 2>/dev/null || { wait "$app"; status=$?; app=""; return 0; }
+    sleep 0.1
+  done
+  kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""
+  return 1
+}
+# The frame stamp of the first journal line that matches $2 in file $1.
+stamp() { grep -m1 -- "$2" "$1" | cut -d' ' -f1; }
+
+# A hand-written journal replayed in the window reaches what the same journal reaches headless.
+make_folder "$work/w1"
+start_app "$work/w1" --replay "$work/hand.txt" --frames 40 --screenshot shot.png --state state.json
+check "window replay: the window opens" test $? -eq 0
+wait_app 30
+check "window replay exits 0" test "$status" -eq 0
+"$cakeline" --headless --replay "$work/hand.txt" --frames 40 --screenshot "$work/w1/hl.png" \
+  --state "$work/w1/hl.json" >/dev/null 2>&1
+check "window replay gives the headless screen" same "$work/w1/shot.png" "$work/w1/hl.png"
+check "window replay gives the headless state" same "$work/w1/state.json" "$work/w1/hl.json"
+
+# Record a session driven by xdotool, replay it headless, compare the final screens.
+make_folder "$work/w2"
+start_app "$work/w2" --record rec.txt --frames 150 --screenshot shot.png
+check "recording: the window opens" test $? -eq 0
+xdo mousemove 300 150 mousedown 1
+xdo mousemove 320 160
+xdo mousemove 340 170 mouseup 1
+sleep 0.6
+xdo mousemove 400 200 click 1
+xdo type --delay 50 "ab"
+wait_app 30
+check "recording run exits 0" test "$status" -eq 0
+check "recording: the press is written" grep -q " press 300 150$" "$work/w2/rec.txt"
+check "recording: a move while held is written" grep -q " move 320 160$" "$work/w2/rec.txt"
+check "recording: the release is written" grep -q " release 340 170$" "$work/w2/rec.txt"
+check "recording: characters with their Shift state" grep -q " char 98 0$" "$work/w2/rec.txt"
+"$cakeline" --headless --replay "$work/w2/rec.txt" --frames 150 --screenshot "$work/w2/hl.png" \
+  >/dev/null 2>&1
+check "recorded session replayed headless gives the window's screen" \
+  same "$work/w2/shot.png" "$work/w2/hl.png"
+
+# The simulator's keys: F5 stops the frame count, F6 steps one frame, F2 draws the overlay
+# over the window only, F12 writes a screenshot into the documents.
+make_folder "$work/w3"
+start_app "$work/w3" --record rec.txt
+check "keys: the window opens" test $? -eq 0
+xdo key F5
+sleep 0.2
+xdo mousemove 300 150 click 1
+sleep 1
+xdo mousemove 400 200 click 1
+shot "$work/w3/plain.png"
+xdo key F2
+sleep 0.3
+shot "$work/w3/overlay.png"
+xdo key F2
+sleep 0.3
+shot "$work/w3/plain2.png"
+xdo key F6
+sleep 0.3
+xdo mousemove 300 250 click 1
+xdo key F12
+sleep 0.3
+xdo key F5
+sleep 1
+xdo mousemove 500 250 click 1
+xdo key Escape
+wait_app 20
+check "keys: Escape ends the run with status 0" test "$status" -eq 0
+paused=$(stamp "$work/w3/rec.txt" "press 300 150$")
+later=$(stamp "$work/w3/rec.txt" "press 400 200$")
+stepped=$(stamp "$work/w3/rec.txt" "press 300 250$")
+resumed=$(stamp "$work/w3/rec.txt" "press 500 250$")
+check "F5: no frame runs while paused" test "${paused:-x}" = "${later:-y}"
+check "F6: exactly one frame while paused" test "$((paused + 1))" = "${stepped:-y}"
+check "F5 again: the frames go on" test "${resumed:-0}" -gt "$((stepped + 10))"
+check "F2: the overlay shows in the window" differ "$work/w3/plain.png" "$work/w3/overlay.png"
+check "F2 again: the overlay is gone" \
+  test "$(compare -metric AE "$work/w3/plain.png" "$work/w3/plain2.png" null: 2>&1)" = "0"
+check "F12: the screenshot is in the documents" test -s "$work/w3/Documents/screenshot-$stepped.png"
+check "F12: its path goes to the debug output" \
+  grep -q "Documents/screenshot-$stepped.png" "$work/w3/log.txt"
+check "F12: the screenshot is of the application screen" \
+  test "$(identify -format '%wx%h' "$work/w3/Documents/screenshot-$stepped.png")" = "480x320"
+check "the simulator's keys never reach the game" \
+  test "$(grep -c " char " "$work/w3/rec.txt")" = "1"
+
+# Zoom 2: a window twice the size with every pixel doubled, shape included; clicks reach the
+# game in unzoomed coordinates, and the home button still takes the exit path.
+make_folder "$work/z1"
+start_app "$work/z1" --frames 60
+check "zoom 1: the window opens" test $? -eq 0
+sleep 0.5
+shot "$work/z1/root.png"
+wait_app 20
+make_folder "$work/z2"
+start_app "$work/z2" --zoom 2 --record rec.txt
+check "zoom 2: the window opens" test $? -eq 0
+sleep 0.5
+shot "$work/z2/root.png"
+size=$(timeout 5 xwininfo -name Tessaril | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+check "zoom 2: the window is twice the size" test "$size" = "1456x1456"
+xdo mousemove 600 300 click 1
+sleep 0.6
+xdo mousemove 1320 384 click 1  # the home button, at (660, 192) unzoomed
+wait_app 20
+check "zoom 2: the home button ends the run" test "$status" -eq 0
+check "zoom 2: a click reaches the game unzoomed" grep -q " press 300 150$" "$work/z2/rec.txt"
+check "zoom 2: the home button press is unzoomed" grep -q " press 660 192$" "$work/z2/rec.txt"
+# Corners of the device (outside and just inside its rounded shape) and points of the case:
+# each zoomed pixel is a 2x2 block of the unzoomed one. The screen itself may animate.
+for point in "0 0" "727 0" "0 382" "727 382" "6 6" "12 12" "24 24" "720 376" "60 200" "700 60" "365 365"; do
+  set -- $point
+  one=$(pixel "$work/z1/root.png" "$1" "$2")
+  check "zoom 2: pixel ($1, $2) is a 2x2 block" test \
+    "$one|$one" = "$(pixel "$work/z2/root.png" $(($1 * 2)) $(($2 * 2)))|$(pixel "$work/z2/root.png" $(($1 * 2 + 1)) $(($2 * 2 + 1)))"
+done
+convert "$work/z1/root.png" -crop 728x383+0+0 +repage -fill black -draw "rectangle 131,30 610,349" \
+  "$work/z1/device.png"
+convert "$work/z2/root.png" -crop 1456x766+0+0 +repage -sample 728x383 -fill black \
+  -draw "rectangle 131,30 610,349" "$work/z2/device.png"
+check "zoom 2: the whole device, shape included, is the unzoomed one doubled" \
+  test "$(compare -metric AE "$work/z1/device.png" "$work/z2/device.png" null: 2>&1)" = "0"
+
+echo "$passes passed, $fails failed"
+[ "$fails" -eq 0 ]
