@@ -9,8 +9,8 @@
 // screenshot path, when given, receives the application screen as PNG. Returns the exit code.
 int HostRunWindowed(int maxFrames, const char* screenshotPath);
 // The same in steps, so that a host can look at the screen and state after the loop ends:
-// start-up in the window (1 on success), the message loop until the window closes or
-// maxFrames (above 0) frames have run, then HostShutdown.
+// start-up in the window (1 on success), and the message loop until the window closes or
+// maxFrames (above 0) frames have run; the host then calls HostShutdown.
 int HostStartWindowed(void);
 void HostRunWindowLoop(int maxFrames);
 // Shows the window zoom times larger (1, 2 or 3), every pixel a zoom x zoom block; pointer

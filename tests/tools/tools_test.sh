@@ -30,6 +30,14 @@ make_folder() {
   ln -s "$(dirname "$cakeline")/Assets" "$1/Assets"
 }
 
+# Runs cakeline headless in a fresh folder of its own ($1), so that no other run's documents
+# (the score files) reach its state.
+headless_in() {
+  local folder="$1"; shift
+  make_folder "$folder"
+  "$cakeline" --headless --folder "$folder" "$@"
+}
+
 cat >"$work/hand.txt" <<'JOURNAL'
 # a hand-written journal: a tap, a drag and two characters on the landscape screen
 5 tap 300 150
@@ -62,7 +70,7 @@ check "window screenshot is the landscape skin" \
 
 # Without --frames a replay runs 60 frames past the journal's last frame: a state snapshot at
 # that frame is written, one a frame later is not (and the run says so, with status 1).
-"$cakeline" --headless --replay "$work/hand.txt" --state-at 81:"$work/end.json" \
+headless_in "$work/f65" --replay "$work/hand.txt" --state-at 81:"$work/end.json" \
   --state-at 82:"$work/past.json" >/dev/null 2>"$work/err.txt"
 check "a snapshot past the end fails the run" test $? -eq 1
 check "the last frame of the replay is 60 after the journal's" test -s "$work/end.json"
@@ -124,7 +132,7 @@ start_app "$work/w1" --replay "$work/hand.txt" --frames 40 --screenshot shot.png
 check "window replay: the window opens" test $? -eq 0
 wait_app 30
 check "window replay exits 0" test "$status" -eq 0
-"$cakeline" --headless --replay "$work/hand.txt" --frames 40 --screenshot "$work/w1/hl.png" \
+headless_in "$work/w1h" --replay "$work/hand.txt" --frames 40 --screenshot "$work/w1/hl.png" \
   --state "$work/w1/hl.json" >/dev/null 2>&1
 check "window replay gives the headless screen" same "$work/w1/shot.png" "$work/w1/hl.png"
 check "window replay gives the headless state" same "$work/w1/state.json" "$work/w1/hl.json"
@@ -145,7 +153,7 @@ check "recording: the press is written" grep -q " press 300 150$" "$work/w2/rec.
 check "recording: a move while held is written" grep -q " move 320 160$" "$work/w2/rec.txt"
 check "recording: the release is written" grep -q " release 340 170$" "$work/w2/rec.txt"
 check "recording: characters with their Shift state" grep -q " char 98 0$" "$work/w2/rec.txt"
-"$cakeline" --headless --replay "$work/w2/rec.txt" --frames 150 --screenshot "$work/w2/hl.png" \
+headless_in "$work/w2h" --replay "$work/w2/rec.txt" --frames 150 --screenshot "$work/w2/hl.png" \
   >/dev/null 2>&1
 check "recorded session replayed headless gives the window's screen" \
   same "$work/w2/shot.png" "$work/w2/hl.png"
