@@ -189,6 +189,19 @@ void PresentWindow() {
   CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
 }
 
+void PresentScreen() {
+  if (!HaveBackend()) return;
+  Surface& window = Surfaces().window;
+  if (window.pixels.empty()) return;
+  if (OverlayShown()) {
+    PresentWindow();  // the overlay spans the whole window
+    return;
+  }
+  const Rect& screen = CurrentGeometry().screen;
+  CurrentBackend().PresentArea(window.pixels.data(), window.stride, window.width, window.height,
+                               screen.x, screen.y, screen.width, screen.height);
+}
+
 void PaintWindow() {
   if (Surfaces().window.pixels.empty()) return;
   CopyPicture(SkinPicture(), Surfaces().window, 0, 0);

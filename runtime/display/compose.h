@@ -20,6 +20,9 @@ void DrawViews();
 void CopyScreenToWindow();
 // Copies the window surface (skin-sized) to the window.
 void PresentWindow();
+// Copies only the application screen's part of the window surface to the window, as a frame
+// changes nothing else.
+void PresentScreen();
 // Paint handler: the skin at its natural size into the window surface, then present.
 void PaintWindow();
 

@@ -148,6 +148,13 @@ class Backend {
   virtual bool PollEvent(Event* event) = 0;
   // Shows the top-left width x height of a BGR picture in the window.
   virtual void Present(const std::uint8_t* bgr, int stride, int width, int height) = 0;
+  // The same picture when only the rectangle at (x, y) of w x h changed since the last one
+  // shown: a frame changes the screen only, and sending the rest again would cost most of it.
+  virtual void PresentArea(const std::uint8_t* bgr, int stride, int width, int height, int x, int y,
+                           int w, int h) {
+    (void)x, (void)y, (void)w, (void)h;
+    Present(bgr, stride, width, height);
+  }
   // Makes only the given rectangles of the window visible.
   virtual void SetShape(const ShapeRect* rects, int count) = 0;
   // Lets the pointer drag the window until the button is released.

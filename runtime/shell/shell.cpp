@@ -82,7 +82,7 @@ void RunFrame() {
   DrawViews();
   CopyScreenToWindow();
   NoteOverlayFrame(g_shell.backend->Milliseconds());
-  PresentWindow();
+  PresentScreen();
   AtFrameEnd();
 }
 

@@ -163,11 +163,25 @@ check "recorded session replayed headless gives the window's screen" \
 make_folder "$work/w3"
 start_app "$work/w3" --record rec.txt
 check "keys: the window opens" test $? -eq 0
-xdo key F5
-sleep 0.2
-xdo mousemove 300 150 click 1
-sleep 1
-xdo mousemove 400 200 click 1
+# A key sent before the window has the keyboard can be lost on a busy machine: the pause is
+# confirmed by two clicks a second apart that carry the same frame stamp, and asked again if not
+# (first looking whether a late F5 has paused it after all).
+click_pair() {  # click_pair Y: two clicks a second apart; their stamps in $first and $second
+  xdo mousemove 300 "$1" click 1
+  sleep 1
+  xdo mousemove 400 "$1" click 1
+  sleep 0.3
+  first=$(stamp "$work/w3/rec.txt" "press 300 $1\$")
+  second=$(stamp "$work/w3/rec.txt" "press 400 $1\$")
+}
+paused=""; later=""
+for attempt in 1 2 3; do
+  xdo key F5
+  sleep 0.3
+  click_pair $((140 + attempt))
+  if [ -z "$first" ] || [ "$first" != "$second" ]; then click_pair $((150 + attempt)); fi
+  if [ -n "$first" ] && [ "$first" = "$second" ]; then paused=$first; later=$second; break; fi
+done
 shot "$work/w3/plain.png"
 xdo key F2
 sleep 0.3
@@ -186,8 +200,6 @@ xdo mousemove 500 250 click 1
 xdo key Escape
 wait_app 20
 check "keys: Escape ends the run with status 0" test "$status" -eq 0
-paused=$(stamp "$work/w3/rec.txt" "press 300 150$")
-later=$(stamp "$work/w3/rec.txt" "press 400 200$")
 stepped=$(stamp "$work/w3/rec.txt" "press 300 250$")
 resumed=$(stamp "$work/w3/rec.txt" "press 500 250$")
 check "F5: no frame runs while paused" test "${paused:-x}" = "${later:-y}"

@@ -127,25 +127,38 @@ class SdlBackend : public Backend {
   }
 
   void Present(const std::uint8_t* bgr, int stride, int width, int height) override {
+    PresentArea(bgr, stride, width, height, 0, 0, width, height);
+  }
+
+  void PresentArea(const std::uint8_t* bgr, int stride, int width, int height, int x, int y, int w,
+                   int h) override {
     if (window_ == nullptr) return;
+    x = std::clamp(x, 0, width);
+    y = std::clamp(y, 0, height);
+    w = std::min(w, width - x);
+    h = std::min(h, height - y);
+    if (w <= 0 || h <= 0) return;
+    const std::uint8_t* area = bgr + static_cast<std::size_t>(y) * stride + x * 3;
     if (zoom_ > 1) {
-      Zoom(bgr, stride, width, height);
-      bgr = zoomed_.data();
-      stride = width * zoom_ * 3;
-      width *= zoom_;
-      height *= zoom_;
+      Zoom(area, stride, w, h);
+      area = zoomed_.data();
+      stride = w * zoom_ * 3;
+      x *= zoom_;
+      y *= zoom_;
+      w *= zoom_;
+      h *= zoom_;
     }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(bgr), width, height, 24, stride, SDL_PIXELFORMAT_BGR24);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(area), w, h,
+                                                             24, stride, SDL_PIXELFORMAT_BGR24);
     if (target == nullptr || source == nullptr) {
       SDL_FreeSurface(source);
       return;
     }
-    SDL_Rect area{0, 0, width, height};
-    SDL_BlitSurface(source, &area, target, &area);
+    SDL_Rect to{x, y, w, h};
+    SDL_BlitSurface(source, nullptr, target, &to);
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+    SDL_UpdateWindowSurfaceRects(window_, &to, 1);
   }
 
   // The mask has exactly the window's size (SDL refuses any other); the shape's rectangles
