@@ -3,4 +3,6 @@
 
 namespace tessaril {
 void ResetButtons();
-}
+// The next handle ButtonAdd gives out: 1 + the buttons made since start-up.
+int ButtonCount();
+}  // namespace tessaril

@@ -53,6 +53,7 @@ void Notify(int touch, int event, int x, int y) {
 void ResetTouches() { g_touches = TouchTable(); }
 
 int CapturedTouch() { return g_touches.captured; }
+int TouchCount() { return g_touches.count; }
 
 void TouchDown(int x, int y) {
   for (int t = g_touches.count - 1; t >= 1; --t) {

@@ -3,12 +3,19 @@
 #include <memory>
 
 #include "display/compose.h"
+#include "display/images.h"
+#include "display/views.h"
+#include "files/documents.h"
+#include "input/buttons.h"
+#include "input/touch.h"
 #include "shell/device.h"
 #include "shell/diagnostics.h"
 #include "shell/frame_clock.h"
 #include "shell/runtime.h"
 #include "shell/shell.h"
+#include "sound/sound_table.h"
 #include "tessaril_host.h"
+#include "text/text_internal.h"
 
 namespace tessaril {
 namespace {
@@ -177,6 +184,23 @@ int HostWriteStateJson(const char* path) {
   if (file == nullptr) return 0;
   const bool written = std::fputs(HostStateJson(), file) >= 0 && std::fputc('\n', file) != EOF;
   return std::fclose(file) == 0 && written ? 1 : 0;
+}
+
+void HostGetTableSizes(HostTableSizes* sizes) {
+  if (sizes == nullptr) return;
+  *sizes = HostTableSizes{};
+  if (!Running()) return;
+  sizes->images = ImageCount();
+  sizes->views = ViewCount();
+  sizes->touches = TouchCount();
+  sizes->buttons = ButtonCount();
+  sizes->fonts = FontCount();
+  sizes->nativeFonts = NativeFontCount();
+  sizes->texts = TextCount();
+  sizes->textRecords = TextRecordCount();
+  sizes->edits = EditCount();
+  sizes->sounds = SoundCount();
+  sizes->openDocuments = OpenDocumentCount();
 }
 
 int HostRunning(void) { return Running() ? 1 : 0; }
