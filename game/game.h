@@ -101,6 +101,8 @@ void ResultPressed();
 
 // ---- game_over.cpp: the game-over drop-in, the high-score test and the rise-out.
 void GameOverPressed();
+// The end of phase 4: the panel is gone, the game's leftovers cleared, the main menu next.
+void FinishGameOverRise();
 
 // ---- score_table.cpp: the score files' byte formats, the first run, reading and showing the
 // table.
@@ -120,6 +122,8 @@ int FindRow(int finalScore);  // the row a score enters, or -1
 void ShiftHighScores(int row);
 void NameEntryFrame();
 void NameEntryButton(int value);  // 25, 98
+// The end of phase 6: both files written, the field emptied, the main menu next.
+void FinishNameEntryFall();
 int OnNameEntered();
 
 // ---- state_json.cpp: the state as one JSON object, for the host's snapshots.
