@@ -47,6 +47,8 @@ void PanelButton(int value);  // 5, 6, 29, 31, 33, 200, 201
 // ---- help_ready.cpp: the help pages' and the ready screen's buttons.
 void HelpPageButton(int value);  // 250, 251, 252
 void ReadyButton(int value);     // 9, 32
+// The help pages back at their resting place, hidden, and the main menu next.
+void PutHelpAway();
 
 // ---- round.cpp (frame work), round_controls.cpp (dispensers, lever), round_setup.cpp (level,
 // belt clearing, order column, lives) and pieces.cpp (cakes, creams, toppings): round play.

@@ -66,16 +66,20 @@ void OpenPanel(Screen screen, int panel, int x, int y) {
   g_game.menu.phase = kSlideInPhase;
 }
 
-// The menu buttons come back while the game-over or name-entry panel is still leaving. A press
-// then first finishes the leaving (the files written, the ended game's flags cleared) and builds
-// the main menu, as if the player had waited; otherwise the new screen would inherit a half-ended
-// game: a round that never ends because roundOver stayed 1, and a high score never written.
+// The menu buttons stay shown while the help pages slide in or out, and come back while the
+// game-over or name-entry panel is still leaving. A press then first finishes the leaving (the
+// help put away, the files written, the ended game's flags cleared) and builds the main menu, as
+// if the player had waited. Otherwise the new screen would inherit a half-ended one: a help page
+// left over the game, a round that never ends because roundOver stayed 1, a high score never
+// written.
 void FinishLeavingForMenu() {
   const MenuState& m = g_game.menu;
   if (m.screen == Screen::GameOver && m.phase == kGameOverRisePhase) {
     FinishGameOverRise();
   } else if (m.screen == Screen::NameEntry && m.phase == kNameEntryFallPhase) {
     FinishNameEntryFall();
+  } else if (m.screen == Screen::Help) {
+    PutHelpAway();
   } else {
     return;
   }
