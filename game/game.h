@@ -50,6 +50,8 @@ void PanelButton(int value);  // 5, 6, 29, 31, 33, 200, 201
 // ---- help_ready.cpp: the help pages' and the ready screen's buttons.
 void HelpPageButton(int value);  // 250, 251, 252
 void ReadyButton(int value);     // 9, 32
+// The help pages back at their resting place, hidden, and the main menu next.
+void PutHelpAway();
 
 // ---- round.cpp (frame work), round_controls.cpp (dispensers, lever), round_setup.cpp (level,
 // belt clearing, order column, lives) and pieces.cpp (cakes, creams, toppings): round play.
@@ -104,6 +106,8 @@ void ResultPressed();
 
 // ---- game_over.cpp: the game-over drop-in, the high-score test and the rise-out.
 void GameOverPressed();
+// The end of phase 4: the panel is gone, the game's leftovers cleared, the main menu next.
+void FinishGameOverRise();
 
 // ---- score_table.cpp: the score files' byte formats, the first run, reading and showing the
 // table.
@@ -123,6 +127,8 @@ int FindRow(int finalScore);  // the row a score enters, or -1
 void ShiftHighScores(int row);
 void NameEntryFrame();
 void NameEntryButton(int value);  // 25, 98
+// The end of phase 6: both files written, the field emptied, the main menu next.
+void FinishNameEntryFall();
 int OnNameEntered();
 
 // ---- state_json.cpp: the state as one JSON object, for the host's snapshots.

@@ -56,19 +56,13 @@ void DropIn() {
 
 // Phase 4: the panel rises out while the main menu's buttons already work.
 void RiseOut() {
-  MenuState& m = g_game.menu;
   const int view = g_game.objects.gameOverView;
   const int y = ViewGety(view);
   if (y >= kRiseGone) {
     ViewSetxy(view, 0, y - kPanelStep);
     return;
   }
-  ViewSetVisible(view, 0);
-  m.menuMusicStarted = 0;
-  m.screen = Screen::MainMenu;
-  m.phase = 1;
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
+  FinishGameOverRise();
 }
 
 // The score does not enter the table: the menu comes back behind the rising panel.
@@ -101,6 +95,16 @@ void GameOverPressed() {
   g_game.scores.insertRow = row;
   g_game.menu.screen = Screen::NameEntry;
   g_game.menu.phase = 1;
+}
+
+void FinishGameOverRise() {
+  MenuState& m = g_game.menu;
+  ViewSetVisible(g_game.objects.gameOverView, 0);
+  m.menuMusicStarted = 0;
+  m.screen = Screen::MainMenu;
+  m.phase = 1;
+  g_game.round.ordersServed = 0;
+  g_game.round.roundOver = 0;
 }
 
 void GameOverFrame() {

@@ -66,10 +66,7 @@ void HelpSlideOut() {
     ViewSetxy(o.helpView, x + kHelpStep, 0);
     return;
   }
-  ViewSetxy(o.helpView, kHelpViewRestX, 0);
-  ViewSetVisible(o.helpView, 0);
-  g_game.menu.screen = Screen::MainMenu;
-  g_game.menu.phase = kMainMenuBuildPhase;
+  PutHelpAway();
 }
 
 // The ready panel has arrived: a fresh game is set up behind it.
@@ -129,6 +126,15 @@ void ReadyBackToMenu() {
 }
 
 }  // namespace
+
+void PutHelpAway() {
+  const Objects& o = g_game.objects;
+  ShowHelpButtons(0);
+  ViewSetxy(o.helpView, kHelpViewRestX, 0);
+  ViewSetVisible(o.helpView, 0);
+  g_game.menu.screen = Screen::MainMenu;
+  g_game.menu.phase = kMainMenuBuildPhase;
+}
 
 void HelpFrame() {
   if (g_game.menu.phase == kHelpInPhase) HelpSlideIn();

@@ -22,6 +22,8 @@ constexpr int kPanelStartY = 320;
 constexpr int kBuildPhase = 1;
 constexpr int kIdlePhase = 0;
 constexpr int kSlideInPhase = 2;
+constexpr int kGameOverRisePhase = 4;
+constexpr int kNameEntryFallPhase = 6;
 
 void DriftCloud(int view) {
   const int y = ViewGety(view);
@@ -64,9 +66,30 @@ void OpenPanel(Screen screen, int panel, int x, int y) {
   g_game.menu.phase = kSlideInPhase;
 }
 
+// The menu buttons stay shown while the help pages slide in or out, and come back while the
+// game-over or name-entry panel is still leaving. A press then first finishes the leaving (the
+// help put away, the files written, the ended game's flags cleared) and builds the main menu, as
+// if the player had waited. Otherwise the new screen would inherit a half-ended one: a help page
+// left over the game, a round that never ends because roundOver stayed 1, a high score never
+// written.
+void FinishLeavingForMenu() {
+  const MenuState& m = g_game.menu;
+  if (m.screen == Screen::GameOver && m.phase == kGameOverRisePhase) {
+    FinishGameOverRise();
+  } else if (m.screen == Screen::NameEntry && m.phase == kNameEntryFallPhase) {
+    FinishNameEntryFall();
+  } else if (m.screen == Screen::Help) {
+    PutHelpAway();
+  } else {
+    return;
+  }
+  MainMenuFrame();
+}
+
 // Buttons 0..3 and 100 of the main menu; all wait while a panel slides.
 void MainMenuButton(int value) {
   if (g_game.menu.menuBusy != 0) return;
+  FinishLeavingForMenu();
   const Objects& o = g_game.objects;
   switch (value) {
     case kNewValue:

@@ -165,26 +165,13 @@ void ResetNameField() {
 
 // Phase 6: the panel falls out; once it is gone both files are written and the menu returns.
 void FallOut() {
-  MenuState& m = g_game.menu;
   const Objects& o = g_game.objects;
   const int y = ViewGety(o.inputHighView);
   if (y < kScreenBottom) {
     ViewSetxy(o.inputHighView, 0, y + kFallStep);
     return;
   }
-  StoreHighScore();
-  StorePersonalBest();
-  ResetNameField();
-  ViewSetxy(o.inputHighView, 0, kScreenBottom);
-  EditSetVisible(o.nameEdit, 0);
-  ViewSetVisible(o.inputHighView, 0);
-  m.menuMusicStarted = 0;
-  m.screen = Screen::MainMenu;
-  m.phase = 1;
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
-  m.frozen = 0;
-  ClearBelt();
+  FinishNameEntryFall();
 }
 
 void NameOkPressed() {
@@ -223,6 +210,24 @@ void ShiftHighScores(int row) {
   for (int k = 0; k < last; ++k) {
     table[static_cast<std::size_t>(k)] = table[static_cast<std::size_t>(k) + 1];
   }
+}
+
+void FinishNameEntryFall() {
+  MenuState& m = g_game.menu;
+  const Objects& o = g_game.objects;
+  StoreHighScore();
+  StorePersonalBest();
+  ResetNameField();
+  ViewSetxy(o.inputHighView, 0, kScreenBottom);
+  EditSetVisible(o.nameEdit, 0);
+  ViewSetVisible(o.inputHighView, 0);
+  m.menuMusicStarted = 0;
+  m.screen = Screen::MainMenu;
+  m.phase = 1;
+  g_game.round.ordersServed = 0;
+  g_game.round.roundOver = 0;
+  m.frozen = 0;
+  ClearBelt();
 }
 
 void NameEntryFrame() {

@@ -134,6 +134,12 @@ void CloseEveryEntry() {
 void ResetDocuments() { CloseEveryEntry(); }
 void CloseAllDocuments() { CloseEveryEntry(); }
 
+int OpenDocumentCount() {
+  int open = 0;
+  for (const DocumentEntry& entry : g_documents) open += entry.stream != nullptr ? 1 : 0;
+  return open;
+}
+
 }  // namespace tessaril
 
 using namespace tessaril;

@@ -7,5 +7,7 @@ namespace tessaril {
 void ResetDocuments();
 // Closes every file still open (shutdown), so that a restarted runtime starts empty.
 void CloseAllDocuments();
+// Files open now (taken entries).
+int OpenDocumentCount();
 
 }  // namespace tessaril

@@ -89,6 +89,25 @@ int HostReportSnapshotFailures(const char* program);
 // Writes the whole window picture (skin with the screen inside) as PNG. Returns 1 on success.
 int HostWriteWindowPng(const char* path);
 
+// How full the runtime's tables are, for tests that watch an application for leaks: for each
+// table of objects the next handle it would give out (1 + the objects made since start-up; for
+// images, 1 + the pictures loaded, the built-in one being handle 0), and the files open now.
+typedef struct HostTableSizes {
+  int images;
+  int views;
+  int touches;
+  int buttons;
+  int fonts;
+  int nativeFonts;
+  int texts;
+  int textRecords;
+  int edits;
+  int sounds;
+  int openDocuments;
+} HostTableSizes;
+// Fills `sizes`; all zero while the runtime is not running.
+void HostGetTableSizes(HostTableSizes* sizes);
+
 // 1 while the runtime runs; 0 before start, after a failed start and after the exit path.
 int HostRunning(void);
 

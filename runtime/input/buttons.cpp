@@ -95,6 +95,7 @@ int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int v
 }  // namespace
 
 void ResetButtons() { g_buttons = ButtonTable(); }
+int ButtonCount() { return g_buttons.count; }
 
 bool IsButtonTouchCallback(TouchCallback callback) { return callback == ButtonHandler; }
 

@@ -54,6 +54,7 @@ void Notify(int touch, int event, int x, int y) {
 void ResetTouches() { g_touches = TouchTable(); }
 
 int CapturedTouch() { return g_touches.captured; }
+int TouchCount() { return g_touches.count; }
 
 void VisibleTouchOutlines(std::vector<TouchOutline>* out) {
   out->clear();

@@ -13,6 +13,8 @@ struct TouchOutline {
 void VisibleTouchOutlines(std::vector<TouchOutline>* out);
 
 void ResetTouches();
+// The next handle TouchAdd gives out: 1 + the touch areas made since start-up.
+int TouchCount();
 
 // Touch events from the device skin, already in screen coordinates.
 void TouchDown(int x, int y);

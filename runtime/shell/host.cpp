@@ -4,13 +4,20 @@
 #include <string>
 
 #include "display/compose.h"
+#include "display/images.h"
+#include "display/views.h"
+#include "files/documents.h"
+#include "input/buttons.h"
+#include "input/touch.h"
 #include "shell/device.h"
 #include "shell/diagnostics.h"
 #include "shell/frame_clock.h"
 #include "shell/runtime.h"
 #include "shell/session.h"
 #include "shell/shell.h"
+#include "sound/sound_table.h"
 #include "tessaril_host.h"
+#include "text/text_internal.h"
 
 namespace tessaril {
 namespace {
@@ -227,6 +234,23 @@ int HostWriteWindowPng(const char* path) {
   const unsigned char* pixels = HostWindow(&width, &height, &stride);
   if (pixels == nullptr || path == nullptr) return 0;
   return platform::WritePngFile(path, pixels, stride, width, height) ? 1 : 0;
+}
+
+void HostGetTableSizes(HostTableSizes* sizes) {
+  if (sizes == nullptr) return;
+  *sizes = HostTableSizes{};
+  if (!Running()) return;
+  sizes->images = ImageCount();
+  sizes->views = ViewCount();
+  sizes->touches = TouchCount();
+  sizes->buttons = ButtonCount();
+  sizes->fonts = FontCount();
+  sizes->nativeFonts = NativeFontCount();
+  sizes->texts = TextCount();
+  sizes->textRecords = TextRecordCount();
+  sizes->edits = EditCount();
+  sizes->sounds = SoundCount();
+  sizes->openDocuments = OpenDocumentCount();
 }
 
 int HostRunning(void) { return Running() ? 1 : 0; }

@@ -39,6 +39,7 @@ void ResetSoundTable() {
 }
 
 bool SoundHandleValid(int handle) { return handle > 0 && handle < Table().count; }
+int SoundCount() { return Table().count; }
 
 SoundEntry& SoundAt(int handle) { return Table().entries[handle]; }
 

@@ -22,6 +22,8 @@ struct SoundEntry {
 void ResetSoundTable();
 // True for handles of loaded sounds (1 up to the count minus 1). Writes nothing.
 bool SoundHandleValid(int handle);
+// The next handle a sound or music load gives out: 1 + the sounds loaded since start-up.
+int SoundCount();
 SoundEntry& SoundAt(int handle);
 
 // Fills `pcm` with the decoded sound; false when it could not be loaded (the loader has written

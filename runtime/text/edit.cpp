@@ -106,6 +106,7 @@ void Type(Edit& e, int code) {
 }  // namespace
 
 void ResetEdits() { Table() = EditTable(); }
+int EditCount() { return Table().count; }
 
 void EditEndFocus() {
   const int focused = Table().focused;

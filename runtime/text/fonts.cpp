@@ -159,6 +159,9 @@ void ResetFonts() {
   t.measuring.reset();
 }
 
+int FontCount() { return Tables().count; }
+int NativeFontCount() { return Tables().nativeCount; }
+
 void CreateMeasuringFont() {
   Tables().measuring = MakePlatformFont(kDefaultFace, kDefaultSize, "CreateMeasuringFont");
 }

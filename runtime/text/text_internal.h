@@ -13,6 +13,13 @@ void ResetTextObjects();
 void ResetTextRecords();
 void ResetEdits();
 
+// The next handle each table gives out: 1 + the entries made since start-up.
+int FontCount();
+int NativeFontCount();
+int TextCount();
+int TextRecordCount();
+int EditCount();
+
 // The native font index of a font handle: 0 for a bitmap font and for handles outside the table.
 int FontNativeIndexOf(int font);
 // The glyph image of a character code in a bitmap font: 0 where the font has none.

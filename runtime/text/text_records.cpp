@@ -41,6 +41,7 @@ bool RecordExists(int record, const char* operation) {
 }  // namespace
 
 void ResetTextRecords() { Table() = RecordTable(); }
+int TextRecordCount() { return Table().count; }
 
 }  // namespace tessaril
 

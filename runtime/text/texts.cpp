@@ -102,6 +102,7 @@ int AddGlyphRow(int x, int y, const char* string, int font) {
 }  // namespace
 
 void ResetTextObjects() { Table() = TextTable(); }
+int TextCount() { return Table().count; }
 
 }  // namespace tessaril
 

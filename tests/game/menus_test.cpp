@@ -1,7 +1,9 @@
 // The menu screens driven as a player would: the main menu, its slides, options, help, high
 // scores and the ready screen.
+#include <functional>
 #include <vector>
 
+#include "display/views.h"
 #include "menu_fixture.h"
 #include "wav_capture.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 using MenusTest = MenuFixture;
 using nlohmann::json;
+
+constexpr int kHelpRestX = 320;  // where the help pages wait off the screen
 
 bool On(const json& s, const char* screen, int phase) {
   return s["screen"] == screen && s["phase"] == phase;
@@ -203,6 +207,43 @@ TEST_F(MenusTest, HelpPagesWrapAndReopenOnTheFirstPage) {
   Frames(1);
   EXPECT_EQ(TapAndSettle(kHelp), 7);
   EXPECT_EQ(State()["helpPage"], 1);
+}
+
+// The menu buttons stay shown while the help pages slide in and again while they slide out. A
+// press then puts the help away at its resting place before the button acts, so that no help
+// page is left standing over the next screen and the help opens again from the right.
+TEST_F(MenusTest, AMenuPressWhileTheHelpSlidesPutsTheHelpAway) {
+  StartAtMainMenu();
+  const int help = Objects().helpView;
+  struct Case {
+    const char* when;
+    std::function<void()> slide;
+  };
+  const Case cases[] = {
+      {"sliding in", [] { Tap(kHelp), Frames(2); }},
+      {"sliding out",
+       [] {
+         ASSERT_EQ(TapAndSettle(kHelp), 7);
+         Tap(kHelpQuit);
+         Frames(2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    c.slide();
+    ASSERT_EQ(State()["screen"], "Help");
+    Tap(kNew);
+    EXPECT_TRUE(On(State(), "Ready", 2));
+    EXPECT_EQ(tessaril::ViewAt(help).visible, 0);
+    EXPECT_EQ(ViewGetx(help), kHelpRestX);
+    ASSERT_GE(FramesUntil([](const json& s) { return On(s, "Ready", 0); }), 0);
+    EXPECT_EQ(tessaril::ViewAt(help).visible, 0);
+    Tap(kReadyBack);
+    ASSERT_GE(FramesUntil([](const json& s) { return On(s, "MainMenu", 0); }), 0);
+    EXPECT_EQ(TapAndSettle(kHelp), 7) << "the help comes in from its resting place";
+    Tap(kHelpQuit);
+    ASSERT_GE(FramesUntil([](const json& s) { return On(s, "MainMenu", 0); }), 0);
+  }
 }
 
 TEST_F(MenusTest, GlobalEmptiesTheTableAndLocalBringsItBack) {

@@ -279,6 +279,54 @@ TEST_F(NameEntryTest, OkWithoutANameOpensTheWarning) {
   EXPECT_EQ(State()["highScores"][6]["name"], "Bob");
 }
 
+// The menu buttons are back while the name-entry panel falls out or the game-over panel rises
+// out. A press then finishes the leaving first: the entry is written, and the next game's round
+// still ends, instead of inheriting the ended game's roundOver and never reaching time over.
+TEST_F(NameEntryTest, AMenuPressWhileThePanelsLeaveFinishesTheEndedGame) {
+  constexpr Spot kOptionsBackSpot{410, 20};
+  const std::vector<Entry> table = TenToSeventy();
+  Prepare(TableBytes(table), BestBytes(0, 1, "", 0, 0, 0));
+  EndGame(35, 3, 4);
+  WaitForNameField();
+  TypeName("Ann");
+  TapAt(kNameOkButton);
+  Frames(2);
+  ASSERT_TRUE(OnScreen(Screen::NameEntry, 6)) << "the panel is falling";
+  TapAt(kOptionsButton);
+  EXPECT_TRUE(OnScreen(Screen::Options, 2));
+  EXPECT_EQ(ReadDocument("Scores.dat"), TableBytes(WithEntry(table, 2, {35, "Ann", 3, 4, 0})));
+  EXPECT_EQ(ReadDocument("MyScore.dat"), BestBytes(35, 0, "Ann", 3, 4, 0));
+  EXPECT_EQ(Game().scores.playerName[0], '\0');
+  EXPECT_EQ(Game().round.roundOver, 0);
+
+  // A game ended by time over, its score below the table: the game-over panel rises out.
+  ASSERT_TRUE(Until([] { return OnScreen(Screen::Options, 0); }, 20));
+  TapAt(kOptionsBackSpot);
+  ASSERT_TRUE(Until([] { return OnScreen(Screen::MainMenu, 0); }, 20));
+  TapAt(kNewButton);
+  ASSERT_TRUE(Until([] { return OnScreen(Screen::Ready, 0); }, 20));
+  TapAt(kStartButton);
+  PlayUntilUnfrozen();
+  Game().hazards.hazardsLeft = 0;
+  EndLevel(Game().round.ordersTotal, 0);
+  TapAt(kContinueButton);
+  TapAt(kResultButton);
+  ASSERT_TRUE(Until([] { return OnScreen(Screen::GameOver, 0); }, 20));
+  ASSERT_EQ(Game().round.roundOver, 1);
+  TapAt(kGameOverButton);
+  Frames(2);
+  ASSERT_TRUE(OnScreen(Screen::GameOver, 4));
+  TapAt(kNewButton);
+  EXPECT_TRUE(OnScreen(Screen::Ready, 2));
+  EXPECT_EQ(Game().round.roundOver, 0);
+  ASSERT_TRUE(Until([] { return OnScreen(Screen::Ready, 0); }, 20));
+  TapAt(kStartButton);
+  PlayUntilUnfrozen();
+  Game().round.timeLeft = 0;
+  Frames(1);
+  EXPECT_EQ(Game().round.roundOver, 1) << "time over ends the next game's round";
+}
+
 // After a restart the high-score screen reads back what the name entry wrote.
 TEST_F(NameEntryTest, TheTablesReadBackAfterARestart) {
   Prepare(TableBytes(TenToSeventy()), BestBytes(0, 1, "", 0, 0, 0));

@@ -106,6 +106,42 @@ TEST_F(ShellTest, RestartGivesAFreshRuntime) {
   EXPECT_EQ(Pixel(0, 0), (testapp::Rgb{0, 0, 0})) << "the screen is valid and black at start";
 }
 
+TEST_F(ShellTest, TableSizesFollowWhatTheApplicationMakesAndTheFilesItHoldsOpen) {
+  HostTableSizes sizes{};
+  sizes.views = -1;
+  HostGetTableSizes(&sizes);
+  EXPECT_EQ(sizes.views, 0) << "nothing is counted before start";
+  testapp::WriteSolidPng(Asset("a.png"), 2, 2, {1, 2, 3, 255});
+  int document = 0;
+  Start([&] {
+    const int image = ImageAdd("a.png");
+    ViewAdd(image, 0, 0);
+    ViewAdd(image, 5, 5);
+    TouchAdd(0, 0, 5, 5, nullptr, 0);
+    EditAdd(10, 10, 100);
+    document = DocCreate("probe.dat");
+  });
+  HostGetTableSizes(&sizes);
+  // Each table's next handle: the edit field also made a view and a touch area of its own.
+  const HostTableSizes made = sizes;
+  EXPECT_EQ(made.images, 2);
+  EXPECT_GE(made.views, 3);
+  EXPECT_GE(made.touches, 2);
+  EXPECT_EQ(made.edits, 2);
+  EXPECT_EQ(made.buttons, 1);
+  EXPECT_EQ(made.sounds, 1);
+  EXPECT_EQ(made.openDocuments, 1);
+  DocClose(document);
+  HostRunFrames(3);
+  HostGetTableSizes(&sizes);
+  EXPECT_EQ(sizes.openDocuments, 0);
+  EXPECT_EQ(sizes.views, made.views) << "frames make nothing";
+  EXPECT_EQ(sizes.touches, made.touches);
+  HostShutdown();
+  HostGetTableSizes(&sizes);
+  EXPECT_EQ(sizes.images, 0);
+}
+
 TEST_F(ShellTest, FoldersAreCreatedAndDeepFoldersWork) {
   std::string deep = folder_;
   for (int i = 0; i < 10; ++i) deep += "a-rather-long-folder-name-" + std::to_string(i) + "/";
