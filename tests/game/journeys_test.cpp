@@ -121,11 +121,15 @@ TEST_F(JourneysTest, PauseAndEveryPanel) {
   openAndClose(kAboutButton, Screen::About, kQuitButton);
   PressButton(kHelpButton);
   ASSERT_TRUE(Until([] { return OnScreen(Screen::Help, 0); }, 30));
+  // A few frames between the page turns, so that a replay of the journal shows every page.
   PressButton({365, 27});  // next page
+  Frames(5);
   PressButton({365, 27});
   EXPECT_EQ(State()["helpPage"], 3);
+  Frames(5);
   PressButton({180, 27});  // previous page
   EXPECT_EQ(State()["helpPage"], 2);
+  Frames(5);
   PressButton({413, 0});  // leave the help pages
   ASSERT_TRUE(Until([] { return OnScreen(Screen::MainMenu, 0); }, 30));
   PressButton(kNewButton);
