@@ -16,14 +16,11 @@ using JourneysTest = JourneyFixture;
 TEST_F(JourneysTest, ALevelToTheNextAndQuit) {
   Start();
   Frames(30);
-  SaveWindowPicture("device-main-menu");
   NewGame();
   MeetTheHazards();
   int served = 0;
-  filming_ = true;
   for (int tries = 0; tries < 6 && served < 3; ++tries) {
     served += ServeFrontOrder() ? 1 : 0;
-    filming_ = false;
   }
   ASSERT_EQ(served, 3);
   FailCakes(1);
@@ -33,7 +30,6 @@ TEST_F(JourneysTest, ALevelToTheNextAndQuit) {
   EXPECT_EQ(end["ordersServed"], 3);
   PressButton(kContinueButton);
   Frames(1);
-  SavePicture("level-result");
   EXPECT_EQ(State()["screen"], "LevelResult");
   EXPECT_EQ(State()["levelPenalty"], 4);  // 3 unserved and 1 failed cake
   PressButton(kResultButton);
