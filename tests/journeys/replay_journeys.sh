@@ -40,8 +40,6 @@ hex() { od -An -v -tx1 "$@" | tr -d ' \n'; }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 # The number of pixels that differ between two pictures.
 differing() { compare -metric AE "$1" "$2" null: 2>&1; }
-# The frame a journal ends at, from its "# frames N" line.
-end_frame() { sed -n 's/^# frames \([0-9]*\)$/\1/p' "$1"; }
 
 # ---- (1) A level to its end, the level result, level 2 and the quit ---------------------------
 j1="$journals/level_to_next_and_quit.journal"
@@ -59,6 +57,7 @@ check "level journey: a hazard is met" holds "$f1/hazard.json" \
 check "level journey: the round is over on the clock" is "$f1/over.json" '[.roundOver, .timeLeft] | @csv' "1,0"
 check "level journey: at least two orders served" holds "$f1/over.json" '.ordersServed >= 2'
 check "level journey: one cake failed" is "$f1/over.json" .failCount 1
+check "level journey: the failed cake cost one of the five lives" is "$f1/over.json" .lives 4
 check "level journey: 500 points an order" holds "$f1/over.json" '.score == 500 * .ordersServed'
 check "level journey: every hazard of the level came" is "$f1/over.json" .hazardsLeft 0
 check "level journey: the level result shows" is "$f1/result.json" .screen LevelResult
@@ -69,7 +68,7 @@ check "level journey: the penalty is the unserved orders and the failed cake" \
 check "level journey: the level result's purple panel is drawn" \
   test "$(pixel "$f1/result.png" 100 200)" = "srgb(130,74,188)"
 check "level journey: level 2 in play" is "$f1/level2.json" '[.screen, .phase, .frozen, .level] | @csv' '"Round",0,0,2'
-check "level journey: level 2 starts with the lives left" is "$f1/level2.json" .lives $((5 - unserved - 1))
+check "level journey: every unserved order cost a life" is "$f1/level2.json" .lives $((4 - unserved))
 check "level journey: level 2 starts with no order served" is "$f1/level2.json" .ordersServed 0
 check "level journey: a level finished with lives is worth 1000" \
   is "$f1/level2.json" .score $(($(jq .score "$f1/over.json") + 1000))
