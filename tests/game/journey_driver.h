@@ -71,11 +71,7 @@ class JourneyFixture : public PlayFixture {
         PressButton(GridButton(2, order[2]));
         topping = true;
       }
-      if (filming_) {
-        FramesFilmed(1);
-      } else {
-        Frames(1);
-      }
+      Frames(1);
     }
     return State()["ordersServed"] > served;
   }
@@ -123,41 +119,7 @@ class JourneyFixture : public PlayFixture {
     out << "# " << about << '\n' << "# frames " << Frame() << '\n' << journal_.str();
   }
 
-  // With CAKELINE_PICTURE_DIR set, the journeys also leave pictures for the README there: the
-  // application screen as PNG, the whole device window as PPM (scripts/readme-pictures.sh).
-  static const char* PictureDir() { return std::getenv("CAKELINE_PICTURE_DIR"); }
-  static void SavePicture(const std::string& name) {
-    if (PictureDir() == nullptr) return;
-    HostWriteScreenPng((std::string(PictureDir()) + "/" + name + ".png").c_str());
-  }
-  static void SaveWindowPicture(const std::string& name) {
-    if (PictureDir() == nullptr) return;
-    int w = 0, h = 0, stride = 0;
-    const unsigned char* bgr = HostWindow(&w, &h, &stride);
-    std::ofstream out(std::string(PictureDir()) + "/" + name + ".ppm", std::ios::binary);
-    out << "P6\n" << w << ' ' << h << "\n255\n";
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* p = bgr + static_cast<std::size_t>(y) * stride + x * 3;
-        out.put(static_cast<char>(p[2])).put(static_cast<char>(p[1])).put(static_cast<char>(p[0]));
-      }
-    }
-  }
-  // Runs frames, saving every third one as a numbered picture of the round.
-  static void FramesFilmed(int n) {
-    static int shot = 0;
-    for (int i = 0; i < n; ++i) {
-      Frames(1);
-      if (PictureDir() != nullptr && i % 3 == 0) {
-        char name[32];
-        std::snprintf(name, sizeof name, "round-%04d", shot++);
-        SavePicture(name);
-      }
-    }
-  }
-
   std::ostringstream journal_;
-  bool filming_ = false;  // ServeFrontOrder films its frames
 };
 
 }  // namespace gametest

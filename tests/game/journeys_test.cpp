@@ -16,14 +16,11 @@ using JourneysTest = JourneyFixture;
 TEST_F(JourneysTest, ALevelToTheNextAndQuit) {
   Start();
   Frames(30);
-  SaveWindowPicture("device-main-menu");
   NewGame();
   MeetTheHazards();
   int served = 0;
-  filming_ = true;
   for (int tries = 0; tries < 6 && served < 3; ++tries) {
     served += ServeFrontOrder() ? 1 : 0;
-    filming_ = false;
   }
   ASSERT_EQ(served, 3);
   FailCakes(1);
@@ -33,7 +30,6 @@ TEST_F(JourneysTest, ALevelToTheNextAndQuit) {
   EXPECT_EQ(end["ordersServed"], 3);
   PressButton(kContinueButton);
   Frames(1);
-  SavePicture("level-result");
   EXPECT_EQ(State()["screen"], "LevelResult");
   EXPECT_EQ(State()["levelPenalty"], 4);  // 3 unserved and 1 failed cake
   PressButton(kResultButton);
@@ -121,11 +117,15 @@ TEST_F(JourneysTest, PauseAndEveryPanel) {
   openAndClose(kAboutButton, Screen::About, kQuitButton);
   PressButton(kHelpButton);
   ASSERT_TRUE(Until([] { return OnScreen(Screen::Help, 0); }, 30));
+  // A few frames between the page turns, so that a replay of the journal shows every page.
   PressButton({365, 27});  // next page
+  Frames(5);
   PressButton({365, 27});
   EXPECT_EQ(State()["helpPage"], 3);
+  Frames(5);
   PressButton({180, 27});  // previous page
   EXPECT_EQ(State()["helpPage"], 2);
+  Frames(5);
   PressButton({413, 0});  // leave the help pages
   ASSERT_TRUE(Until([] { return OnScreen(Screen::MainMenu, 0); }, 30));
   PressButton(kNewButton);
