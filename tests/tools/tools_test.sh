@@ -219,10 +219,12 @@ check "the simulator's keys never reach the game" \
 # Zoom 2: a window twice the size with every pixel doubled, shape included; clicks reach the
 # game in unzoomed coordinates, and the home button still takes the exit path.
 make_folder "$work/z1"
-start_app "$work/z1" --frames 60
+# No frame limit: on a busy machine the window could close before its picture is taken.
+start_app "$work/z1"
 check "zoom 1: the window opens" test $? -eq 0
 sleep 0.5
 shot "$work/z1/root.png"
+xdo mousemove 660 192 click 1  # the home button
 wait_app 20
 make_folder "$work/z2"
 start_app "$work/z2" --zoom 2 --record rec.txt
