@@ -137,9 +137,10 @@ headless_in "$work/w1h" --replay "$work/hand.txt" --frames 40 --screenshot "$wor
 check "window replay gives the headless screen" same "$work/w1/shot.png" "$work/w1/hl.png"
 check "window replay gives the headless state" same "$work/w1/state.json" "$work/w1/hl.json"
 
-# Record a session driven by xdotool, replay it headless, compare the final screens.
+# Record a session driven by xdotool, replay it headless, compare the final screens. The run is
+# long enough for the input to arrive even on a busy machine.
 make_folder "$work/w2"
-start_app "$work/w2" --record rec.txt --frames 150 --screenshot shot.png
+start_app "$work/w2" --record rec.txt --frames 300 --screenshot shot.png
 check "recording: the window opens" test $? -eq 0
 xdo mousemove 300 150 mousedown 1
 xdo mousemove 320 160
@@ -153,7 +154,7 @@ check "recording: the press is written" grep -q " press 300 150$" "$work/w2/rec.
 check "recording: a move while held is written" grep -q " move 320 160$" "$work/w2/rec.txt"
 check "recording: the release is written" grep -q " release 340 170$" "$work/w2/rec.txt"
 check "recording: characters with their Shift state" grep -q " char 98 0$" "$work/w2/rec.txt"
-headless_in "$work/w2h" --replay "$work/w2/rec.txt" --frames 150 --screenshot "$work/w2/hl.png" \
+headless_in "$work/w2h" --replay "$work/w2/rec.txt" --frames 300 --screenshot "$work/w2/hl.png" \
   >/dev/null 2>&1
 check "recorded session replayed headless gives the window's screen" \
   same "$work/w2/shot.png" "$work/w2/hl.png"
