@@ -87,7 +87,9 @@ int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int v
   b.view = ViewAdd(b.normalImage, x, y);
   const int touch = TouchAdd(x, y, ImageGetWidth(b.normalImage), ImageGetHeight(b.normalImage),
                              ButtonHandler, handle);
-  SetViewTouchLink(b.view, touch);
+  // A button whose view could not be made keeps its touch area unlinked: slot 0 stands for
+  // every failed view and must not move a touch area around.
+  if (b.view != 0) SetViewTouchLink(b.view, touch);
   ++g_buttons.count;
   return handle;
 }

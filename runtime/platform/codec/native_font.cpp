@@ -140,13 +140,17 @@ FT_Library Library() {
 // One rendered glyph: its coverage bitmap and where it sits relative to the pen and baseline.
 struct Glyph {
   bool loaded = false;
-  int left = 0;     // bitmap's left edge right of the pen
-  int top = 0;      // bitmap's top row above the baseline
-  int advance = 0;  // whole pixels
+  bool kept = false;  // the coverage stays; otherwise it is rendered again for each drawing
+  int left = 0;       // bitmap's left edge right of the pen
+  int top = 0;        // bitmap's top row above the baseline
+  int advance = 0;    // whole pixels
   int width = 0;
   int rows = 0;
   std::vector<std::uint8_t> coverage;  // width * rows bytes, 0 transparent, 255 solid
 };
+
+// Coverage bytes kept by all fonts together, held below kKeptGlyphBytes.
+std::size_t g_keptGlyphBytes = 0;
 
 class FreeTypeFont final : public NativeFont {
  public:
@@ -155,12 +159,15 @@ class FreeTypeFont final : public NativeFont {
     // The cell's top is the ascent above the baseline, rounded up to whole pixels.
     ascent_ = static_cast<int>((face_->size->metrics.ascender + kFixedOne - 1) >> kFixedShift);
   }
-  ~FreeTypeFont() override { FT_Done_Face(face_); }
+  ~FreeTypeFont() override {
+    g_keptGlyphBytes -= keptBytes_;
+    FT_Done_Face(face_);
+  }
 
   int Measure(const char* text) override {
     if (text == nullptr) return 0;
     int width = 0;
-    for (const char* p = text; *p != '\0'; ++p) width += GlyphFor(*p).advance;
+    for (const char* p = text; *p != '\0'; ++p) width += Metrics(*p).advance;
     return width;
   }
 
@@ -173,25 +180,51 @@ class FreeTypeFont final : public NativeFont {
     int pen = x;
     const int baseline = y + ascent_;
     for (const char* p = text; *p != '\0'; ++p) {
-      const Glyph& g = GlyphFor(*p);
+      const Glyph& g = ForDrawing(*p);
       Blend(g, pen + g.left, baseline - g.top, channel, bgr, stride, width, height);
       pen += g.advance;
     }
   }
 
  private:
-  const Glyph& GlyphFor(char c) {
+  // The glyph's metrics, rendering it on first use; its coverage is kept while the fonts'
+  // shared allowance lasts.
+  const Glyph& Metrics(char c) {
     const auto code = static_cast<unsigned char>(c);  // Latin-1 code = Unicode code point
     Glyph& g = glyphs_[code];
     if (g.loaded) return g;
     g.loaded = true;
-    if (FT_Load_Char(face_, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+    Render(code, &g);
+    if (g_keptGlyphBytes + g.coverage.size() <= kKeptGlyphBytes) {
+      g.kept = true;
+      g_keptGlyphBytes += g.coverage.size();
+      keptBytes_ += g.coverage.size();
+    } else {
+      g.coverage = std::vector<std::uint8_t>();
+    }
+    return g;
+  }
+
+  // The glyph with its coverage: the kept one, or a fresh rendering in a scratch glyph.
+  const Glyph& ForDrawing(char c) {
+    const Glyph& g = Metrics(c);
+    if (g.kept) return g;
+    Render(static_cast<unsigned char>(c), &scratch_);
+    return scratch_;
+  }
+
+  // Renders a glyph's metrics and coverage; a glyph the face cannot render stays empty.
+  void Render(unsigned char code, Glyph* out) {
+    Glyph& g = *out;
+    g.advance = g.left = g.top = g.width = g.rows = 0;
+    g.coverage.clear();
+    if (FT_Load_Char(face_, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
     const FT_GlyphSlot slot = face_->glyph;
     g.advance = static_cast<int>((slot->advance.x + kFixedOne / 2) >> kFixedShift);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) return g;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) return;
     g.width = static_cast<int>(bitmap.width);
     g.rows = static_cast<int>(bitmap.rows);
     g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
@@ -203,7 +236,6 @@ class FreeTypeFont final : public NativeFont {
             static_cast<std::uint8_t>(src[col] * kOpaque / levels);
       }
     }
-    return g;
   }
 
   // Mixes the colour into the target by each pixel's coverage; uncovered pixels stay.
@@ -230,6 +262,8 @@ class FreeTypeFont final : public NativeFont {
   FT_Face face_;
   int ascent_ = 0;
   std::array<Glyph, kGlyphSlots> glyphs_{};
+  Glyph scratch_;
+  std::size_t keptBytes_ = 0;
 };
 
 FT_Face OpenFace(const FontFile& file) {
@@ -253,7 +287,7 @@ bool ResolveFontFile(const char* faceName, FontFile* out) {
 }
 
 std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight) {
-  if (pixelHeight <= 0) return nullptr;
+  if (pixelHeight <= 0 || pixelHeight > kLargestFontPixels) return nullptr;
   FontFile file;
   FT_Face face = nullptr;
   if (ResolveFontFile(faceName, &file)) face = OpenFace(file);
