@@ -47,8 +47,8 @@ void Act(const Button& b) {
 bool OverButton(const Button& b, int px, int py) {
   const int x = ViewGetx(b.view);
   const int y = ViewGety(b.view);
-  return px >= x && px < x + ImageGetWidth(b.normalImage) && py >= y &&
-         py < y + ImageGetHeight(b.normalImage);
+  return px >= x && px < static_cast<long long>(x) + ImageGetWidth(b.normalImage) && py >= y &&
+         py < static_cast<long long>(y) + ImageGetHeight(b.normalImage);
 }
 
 // The touch area's callback; its value is the button's handle.

@@ -92,7 +92,7 @@ void CallDevice(Arguments& a) {
       result = LcdStayOn(a.Any());
       break;
     case 5:
-      result = AccelGetx() + AccelGety() + AccelGetz();
+      result = AccelGetx() | AccelGety() | AccelGetz();
       break;
     case 6:
       DebugPrint("%s", a.Text());
@@ -173,7 +173,10 @@ void CallViewSet(Arguments& a) {
 
 void CallViewGet(Arguments& a) {
   const int view = a.Handle();
-  (void)(ViewGetx(view) + ViewGety(view) + ViewGetWidth(view) + ViewGetHeight(view));
+  (void)ViewGetx(view);
+  (void)ViewGety(view);
+  (void)ViewGetWidth(view);
+  (void)ViewGetHeight(view);
 }
 
 void CallTouch(Arguments& a) {
@@ -294,7 +297,8 @@ void CallTexts(Arguments& a) {
       TextSetxy(a.Handle(), a.Coordinate(), a.Coordinate());
       return;
     case 5:
-      (void)(TextGetx(a.Handle()) + TextGety(a.Handle()));
+      (void)TextGetx(a.Handle());
+      (void)TextGety(a.Handle());
       return;
     case 6:
       TextSetVisible(a.Handle(), a.Any());
@@ -322,7 +326,8 @@ void CallTextWins(Arguments& a) {
       TextWinSetxy(a.Handle(), a.Coordinate(), a.Coordinate());
       return;
     case 4:
-      (void)(TextWinGetx(a.Handle()) + TextWinGety(a.Handle()));
+      (void)TextWinGetx(a.Handle());
+      (void)TextWinGety(a.Handle());
       return;
     case 5:
       TextWinSetVisible(a.Handle(), a.Any());
@@ -356,7 +361,8 @@ void CallEdits(Arguments& a) {
       EditSetxy(a.Handle(), a.Coordinate(), a.Coordinate());
       return;
     case 5:
-      (void)(EditGetx(a.Handle()) + EditGety(a.Handle()));
+      (void)EditGetx(a.Handle());
+      (void)EditGety(a.Handle());
       return;
     case 6:
       EditSetVisible(a.Handle(), a.Any());

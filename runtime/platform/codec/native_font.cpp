@@ -9,6 +9,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -177,12 +178,20 @@ class FreeTypeFont final : public NativeFont {
     const std::uint8_t channel[3] = {static_cast<std::uint8_t>(colour & 0xFF),
                                      static_cast<std::uint8_t>((colour >> 8) & 0xFF),
                                      static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
-    int pen = x;
-    const int baseline = y + ascent_;
+    // Places are wide: a text far off the target must not overflow on its way across.
+    long long pen = x;
+    const long long baseline = static_cast<long long>(y) + ascent_;
     for (const char* p = text; *p != '\0'; ++p) {
-      const Glyph& g = ForDrawing(*p);
-      Blend(g, pen + g.left, baseline - g.top, channel, bgr, stride, width, height);
-      pen += g.advance;
+      const Glyph& metrics = Metrics(*p);
+      const long long left = pen + metrics.left;
+      const long long top = baseline - metrics.top;
+      pen += metrics.advance;
+      // Glyphs wholly outside the target are neither rendered again nor walked.
+      if (left >= width || top >= height || left + metrics.width <= 0 || top + metrics.rows <= 0) {
+        continue;
+      }
+      Blend(ForDrawing(*p), static_cast<int>(left), static_cast<int>(top), channel, bgr, stride,
+            width, height);
     }
   }
 
@@ -239,18 +248,17 @@ class FreeTypeFont final : public NativeFont {
   }
 
   // Mixes the colour into the target by each pixel's coverage; uncovered pixels stay.
+  // Only the rows and columns inside the target are walked; (left, top) overlaps it.
   static void Blend(const Glyph& g, int left, int top, const std::uint8_t channel[3],
                     std::uint8_t* bgr, int stride, int width, int height) {
-    for (int row = 0; row < g.rows; ++row) {
-      const int ty = top + row;
-      if (ty < 0 || ty >= height) continue;
-      std::uint8_t* line = bgr + static_cast<std::ptrdiff_t>(ty) * stride;
-      for (int col = 0; col < g.width; ++col) {
-        const int tx = left + col;
-        if (tx < 0 || tx >= width) continue;
+    const int firstRow = std::max(0, -top), endRow = std::min(g.rows, height - top);
+    const int firstCol = std::max(0, -left), endCol = std::min(g.width, width - left);
+    for (int row = firstRow; row < endRow; ++row) {
+      std::uint8_t* line = bgr + static_cast<std::ptrdiff_t>(top + row) * stride;
+      for (int col = firstCol; col < endCol; ++col) {
         const int a = g.coverage[static_cast<std::size_t>(row) * g.width + col];
         if (a == 0) continue;
-        std::uint8_t* px = line + tx * 3;
+        std::uint8_t* px = line + (left + col) * 3;
         for (int k = 0; k < 3; ++k) {
           px[k] =
               static_cast<std::uint8_t>((channel[k] * a + px[k] * (kOpaque - a) + 127) / kOpaque);
