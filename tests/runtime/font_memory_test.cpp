@@ -3,6 +3,7 @@
 // open face each), stay within tens of megabytes of peak memory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -61,7 +62,12 @@ class FontMemory : public ::testing::Test {
   }
   void TearDown() override { HostShutdown(); }
 
-  long Growth() const { return PeakKb() - before_; }
+  // The peak's growth since the start of the test, shown for the record.
+  long Growth() const {
+    const long growth = PeakKb() - before_;
+    std::printf("peak memory grew by %ld KB\n", growth);
+    return growth;
+  }
 
   std::string folder_ = testapp::MakeTempFolder("font-memory");
   long before_ = 0;

@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -150,12 +154,21 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;  // width * rows bytes, 0 transparent, 255 solid
 };
 
+// A font file's bytes, shared by the faces opened from them.
+using FontBytes = std::shared_ptr<const std::vector<FT_Byte>>;
+
+struct OpenedFace {
+  FT_Face face = nullptr;
+  FontBytes bytes;  // must outlive the face
+};
+
 // Coverage bytes kept by all fonts together, held below kKeptGlyphBytes.
 std::size_t g_keptGlyphBytes = 0;
 
 class FreeTypeFont final : public NativeFont {
  public:
-  FreeTypeFont(FT_Face face, int pixelHeight) : face_(face) {
+  FreeTypeFont(OpenedFace opened, int pixelHeight)
+      : face_(opened.face), bytes_(std::move(opened.bytes)) {
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelHeight));
     // The cell's top is the ascent above the baseline, rounded up to whole pixels.
     ascent_ = static_cast<int>((face_->size->metrics.ascender + kFixedOne - 1) >> kFixedShift);
@@ -268,22 +281,42 @@ class FreeTypeFont final : public NativeFont {
   }
 
   FT_Face face_;
+  FontBytes bytes_;  // released after the face, in the members' destruction
   int ascent_ = 0;
   std::array<Glyph, kGlyphSlots> glyphs_{};
   Glyph scratch_;
   std::size_t keptBytes_ = 0;
 };
 
-FT_Face OpenFace(const FontFile& file) {
+// Font files are read once and shared by every font made from them while any of those lives, so
+// that many fonts of one face hold one copy of its file.
+FontBytes ReadFontFile(const std::string& path) {
+  static auto* files = new std::map<std::string, std::weak_ptr<const std::vector<FT_Byte>>>();
+  std::weak_ptr<const std::vector<FT_Byte>>& entry = (*files)[path];
+  if (FontBytes shared = entry.lock()) return shared;
+  std::ifstream in(path, std::ios::binary);
+  auto bytes = std::make_shared<const std::vector<FT_Byte>>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
+  if (bytes->empty()) return nullptr;
+  entry = bytes;
+  return bytes;
+}
+
+OpenedFace OpenFace(const FontFile& file) {
   FT_Library library = Library();
-  if (library == nullptr || file.path.empty()) return nullptr;
-  FT_Face face = nullptr;
-  if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
-  if (!FT_IS_SCALABLE(face)) {
-    FT_Done_Face(face);
-    return nullptr;
+  if (library == nullptr || file.path.empty()) return {};
+  OpenedFace opened;
+  opened.bytes = ReadFontFile(file.path);
+  if (opened.bytes == nullptr) return {};
+  if (FT_New_Memory_Face(library, opened.bytes->data(), static_cast<FT_Long>(opened.bytes->size()),
+                         file.index, &opened.face) != 0) {
+    return {};
   }
-  return face;
+  if (!FT_IS_SCALABLE(opened.face)) {
+    FT_Done_Face(opened.face);
+    return {};
+  }
+  return opened;
 }
 
 }  // namespace
@@ -297,15 +330,17 @@ bool ResolveFontFile(const char* faceName, FontFile* out) {
 std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight) {
   if (pixelHeight <= 0 || pixelHeight > kLargestFontPixels) return nullptr;
   FontFile file;
-  FT_Face face = nullptr;
-  if (ResolveFontFile(faceName, &file)) face = OpenFace(file);
-  if (face == nullptr) {
+  OpenedFace opened;
+  if (ResolveFontFile(faceName, &file)) opened = OpenFace(file);
+  if (opened.face == nullptr) {
     // The chosen file cannot be opened: any plain face that exists is better than none.
     const FaceRequest request = ParseFaceName(faceName);
-    if (MatchFamily(kLastResortFamily, request.bold, request.italic, &file)) face = OpenFace(file);
+    if (MatchFamily(kLastResortFamily, request.bold, request.italic, &file)) {
+      opened = OpenFace(file);
+    }
   }
-  if (face == nullptr) return nullptr;
-  return std::make_unique<FreeTypeFont>(face, pixelHeight);
+  if (opened.face == nullptr) return nullptr;
+  return std::make_unique<FreeTypeFont>(std::move(opened), pixelHeight);
 }
 
 }  // namespace tessaril::platform
