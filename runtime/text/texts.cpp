@@ -94,7 +94,7 @@ int AddGlyphRow(int x, int y, const char* string, int font) {
   for (int i = 0; i < t.allocated; ++i) {
     const int image = i < length ? GlyphOf(t, t.characters[i]) : FontGlyphImage(font, kSpace);
     t.views[i] = ViewAdd(image, pen, y);
-    pen += ImageGetWidth(image);
+    pen = WrappingAdd(pen, ImageGetWidth(image));
   }
   return Table().count++;
 }

@@ -141,6 +141,7 @@ TEST_F(TextsTest, PensPastTheEndsOfIntWrapAround) {
   EXPECT_EQ(TextSetTextKern(text, "AB", std::numeric_limits<int>::min()), 1);
   for (int x : {kMax, kMax - 7, std::numeric_limits<int>::min()}) {
     TextAdd(x, x, "Wide words", native_);
+    EditAdd(x, x, 100);  // its records sit a pixel below the field
   }
   HostRunFrames(1);
   EXPECT_EQ(HostRunning(), 1);

@@ -168,6 +168,7 @@ TEST_F(ViewsTest, ViewsAtTheEndsOfIntAreClippedAway) {
         Case{kMin + 5, 0, kMax, 10}, Case{-100000, -100000, 100000, 100000}}) {
     const int view = ViewAdd(image_, c.x, c.y);
     ViewSetSize(view, c.width, c.height);
+    ViewSetRotate(ViewAdd(image_, c.x, c.y), 45);  // its turned copy is centred on the view
   }
   LandscapeSet();
   HostRunFrames(1);
