@@ -2,8 +2,6 @@
 // runtime started headless on it, and a mix of calls, frames and injected input.
 #include "call_driver.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "call_arguments.h"
 #include "call_operations.h"
+#include "fuzz_folder.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
 
@@ -80,11 +79,6 @@ void MakeFolder(const fs::path& folder) {
   WriteAll(assets / "garbage.mp3", Garbage(3));
   fs::create_directories(assets / "Images");
   WriteAll(folder / "Documents/Saved.dat", std::vector<char>(kScoreFileBytes, 'S'));
-}
-
-void RemoveFolder() {
-  std::error_code ignored;
-  fs::remove_all(FuzzFolder(), ignored);
 }
 
 void CountDiagnostic(const char*) {
@@ -157,15 +151,12 @@ void Step(CallInput& input, Arguments& arguments, RunFigures& figures) {
 }  // namespace
 
 const std::string& FuzzFolder() {
-  // Never destroyed: the exit handler that removes the folder still needs its name.
-  static const std::string* folder = [] {
-    const fs::path path =
-        fs::temp_directory_path() / ("tessaril-callfuzz-" + std::to_string(::getpid()));
-    MakeFolder(path);
-    std::atexit(RemoveFolder);
-    return new std::string(path.string() + "/");
+  static const bool made = [] {
+    MakeFolder(fuzzfolder::WorkFolder());
+    return true;
   }();
-  return *folder;
+  (void)made;
+  return fuzzfolder::WorkFolder();
 }
 
 RunFigures Run(CallInput& input, long maxCalls, bool fresh) {

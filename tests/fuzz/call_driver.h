@@ -20,7 +20,7 @@ struct RunFigures {
 // With `fresh`, the runtime is started anew first.
 RunFigures Run(CallInput& input, long maxCalls, bool fresh);
 
-// The fuzzing folder with its assets and documents, made on first use and removed at exit.
+// The fuzzing folder with its assets and documents, made on first use.
 const std::string& FuzzFolder();
 
 }  // namespace callfuzz

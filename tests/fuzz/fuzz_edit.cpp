@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "fuzz_folder.h"
 #include "support/test_app.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
@@ -26,10 +28,7 @@ int OnDone() {
   return 0;
 }
 
-const std::string& Folder() {
-  static const std::string* folder = new std::string(testapp::MakeTempFolder("fuzz-edit"));
-  return *folder;
-}
+const std::string& Folder() { return fuzzfolder::WorkFolder(); }
 
 void Tap(int x, int y) {
   HostMouse(1, kScreenLeft + x, kScreenTop + y);

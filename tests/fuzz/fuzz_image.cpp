@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz_folder.h"
 #include "support/png_fixture.h"
 #include "support/test_app.h"
 #include "tessaril.h"
@@ -17,10 +19,7 @@ namespace {
 constexpr const char* kNames[] = {"pic.png", "pic.jpg", "pic.jpeg", "pic.tga", "pic.PNG", "pic"};
 constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
 
-const std::string& Folder() {
-  static const std::string* folder = new std::string(testapp::MakeTempFolder("fuzz-image"));
-  return *folder;
-}
+const std::string& Folder() { return fuzzfolder::WorkFolder(); }
 
 void LoadAndDraw(const char* name) {
   LandscapeSet();

@@ -3,12 +3,12 @@
 // "Scores.dat", and the rest "MyScore.dat".
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "fuzz_folder.h"
 #include "support/png_fixture.h"
 #include "tessaril_host.h"
 
@@ -22,16 +22,16 @@ constexpr int kGlobalX = 135, kGlobalY = 98;
 constexpr int kLocalX = 255, kLocalY = 98;
 constexpr int kPanelFrames = 10;
 
+// The working folder with the generated assets linked in.
 const std::string& Folder() {
-  static const std::string* folder = [] {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("tessaril-fuzz-scores-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
+  static const bool linked = [] {
     std::error_code exists;
-    std::filesystem::create_directory_symlink(TESSARIL_ASSETS_DIR, path / "Assets", exists);
-    return new std::string(path.string() + "/");
+    std::filesystem::create_directory_symlink(TESSARIL_ASSETS_DIR,
+                                              fuzzfolder::WorkFolder() + "Assets", exists);
+    return true;
   }();
-  return *folder;
+  (void)linked;
+  return fuzzfolder::WorkFolder();
 }
 
 void Tap(int x, int y) {
