@@ -88,8 +88,12 @@ void DrawRotated(View& v, const platform::Picture& picture) {
     v.rotatedGeneration = generation;
     CountRotation();
   }
-  const int left = v.x + picture.width / 2 - v.rotated.width / 2;
-  const int top = v.y + picture.height / 2 - v.rotated.height / 2;
+  // Places near the ends of int wrap as 32-bit words instead of overflowing.
+  const int left = static_cast<int>(static_cast<unsigned>(v.x) +
+                                    static_cast<unsigned>(picture.width / 2 - v.rotated.width / 2));
+  const int top =
+      static_cast<int>(static_cast<unsigned>(v.y) +
+                       static_cast<unsigned>(picture.height / 2 - v.rotated.height / 2));
   if (v.width != picture.width) {
     DrawPlain(v, v.rotated, left, top, v.width, v.height);
   } else {
@@ -147,8 +151,9 @@ bool CoversScreenOpaquely(const View& v, const Rect& screen) {
   if (v.image < 0 || v.image >= ImageCount()) return false;
   const platform::Picture& picture = ImagePicture(v.image);
   if (picture.Empty() || picture.HasAlpha() || picture.hasKey) return false;
-  return v.width > 0 && v.height > 0 && v.x <= 0 && v.y <= 0 && v.x + v.width >= screen.width &&
-         v.y + v.height >= screen.height;
+  return v.width > 0 && v.height > 0 && v.x <= 0 && v.y <= 0 &&
+         static_cast<long long>(v.x) + v.width >= screen.width &&
+         static_cast<long long>(v.y) + v.height >= screen.height;
 }
 
 void ClearPending() {

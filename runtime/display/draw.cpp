@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tessaril {
 namespace {
@@ -46,18 +47,25 @@ struct Span {
   bool Empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
+// The end of a run of `length` pixels from `start`, cut at `limit`; added wide, since a place
+// near the ends of int must not overflow.
+int EndWithin(int start, int length, int limit) {
+  const long long end = std::min<long long>(static_cast<long long>(start) + length, limit);
+  return static_cast<int>(std::max<long long>(end, std::numeric_limits<int>::min()));
+}
+
 Span ClipSpan(const Surface& target, int x, int y, int w, int h, const ClipRect& clip) {
   const int right = std::min(clip.right, target.capacityWidth);
   const int bottom = std::min(clip.bottom, target.capacityHeight);
-  return {std::max({x, clip.left, 0}), std::min(x + w, right), std::max({y, clip.top, 0}),
-          std::min(y + h, bottom)};
+  return {std::max({x, clip.left, 0}), EndWithin(x, w, right), std::max({y, clip.top, 0}),
+          EndWithin(y, h, bottom)};
 }
 
 // Nearest-neighbour source column for each destination column of the span.
 void SourceColumns(int x, int w, int pw, const Span& span, std::vector<int>* columns) {
   columns->resize(static_cast<std::size_t>(span.x1 - span.x0));
   for (int dx = span.x0; dx < span.x1; ++dx) {
-    (*columns)[dx - span.x0] = static_cast<int>(static_cast<long long>(dx - x) * pw / w);
+    (*columns)[dx - span.x0] = static_cast<int>((static_cast<long long>(dx) - x) * pw / w);
   }
 }
 

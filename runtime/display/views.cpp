@@ -93,6 +93,8 @@ int ViewAddFile(const char* name, int x, int y) { return ViewAdd(ImageAdd(name),
 int ViewAddFileTouch(const char* name, int x, int y, TouchCallback callback, int value) {
   const int image = ImageAdd(name);
   const int view = ViewAdd(image, x, y);
+  // No view, no touch area: one without its view would answer touches nobody can move or hide.
+  if (view == 0) return 0;
   const int touch = TouchAdd(x, y, ImageGetWidth(image), ImageGetHeight(image), callback, value);
   Table().touchLink[view] = touch;
   return view;

@@ -47,8 +47,8 @@ void Act(const Button& b) {
 bool OverButton(const Button& b, int px, int py) {
   const int x = ViewGetx(b.view);
   const int y = ViewGety(b.view);
-  return px >= x && px < x + ImageGetWidth(b.normalImage) && py >= y &&
-         py < y + ImageGetHeight(b.normalImage);
+  return px >= x && px < static_cast<long long>(x) + ImageGetWidth(b.normalImage) && py >= y &&
+         py < static_cast<long long>(y) + ImageGetHeight(b.normalImage);
 }
 
 // The touch area's callback; its value is the button's handle.
@@ -87,7 +87,9 @@ int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int v
   b.view = ViewAdd(b.normalImage, x, y);
   const int touch = TouchAdd(x, y, ImageGetWidth(b.normalImage), ImageGetHeight(b.normalImage),
                              ButtonHandler, handle);
-  SetViewTouchLink(b.view, touch);
+  // A button whose view could not be made keeps its touch area unlinked: slot 0 stands for
+  // every failed view and must not move a touch area around.
+  if (b.view != 0) SetViewTouchLink(b.view, touch);
   ++g_buttons.count;
   return handle;
 }

@@ -40,8 +40,10 @@ bool TouchExists(int touch, const char* operation) {
   return false;
 }
 
+// Edges are added wide: an area placed near the ends of int must not overflow.
 bool AreaTakes(const TouchArea& a, int px, int py) {
-  return a.visible != 0 && px >= a.x && px < a.x + a.width && py >= a.y && py < a.y + a.height;
+  return a.visible != 0 && px >= a.x && px < static_cast<long long>(a.x) + a.width && py >= a.y &&
+         py < static_cast<long long>(a.y) + a.height;
 }
 
 void Notify(int touch, int event, int x, int y) {

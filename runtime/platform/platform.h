@@ -66,6 +66,14 @@ class NativeFont {
   virtual void Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr,
                     int stride, int width, int height) = 0;
 };
+// The largest character height that is rendered: the screen's longer side, since no taller
+// glyph can be shown whole. Larger heights, like heights of 0 or less, make no font, so that a
+// wrong size cannot cost gigabytes of glyph pictures.
+inline constexpr int kLargestFontPixels = 480;
+// Glyph pictures all native fonts keep together, in bytes. Glyphs rendered past it are drawn
+// from a fresh rendering each time instead of being kept.
+inline constexpr std::size_t kKeptGlyphBytes = 16u << 20;
+// Null when the height is outside 1 to kLargestFontPixels or no face can be opened.
 std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight);
 
 // The font file a face name leads to. `standIn` is true when the face's own family (or the family

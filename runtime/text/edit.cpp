@@ -154,10 +154,12 @@ int EditAdd(int x, int y, int width) {
   e.y = y;
   e.width = width;
   e.touch = TouchAdd(x, y, width, tessaril::kFieldHeight, tessaril::EditTouch, handle);
-  e.label = TextWinAdd(x, y + tessaril::kRecordOffsetY, "", tessaril::kDefaultNativeFont);
+  e.label = TextWinAdd(x, tessaril::WrappingAdd(y, tessaril::kRecordOffsetY), "",
+                       tessaril::kDefaultNativeFont);
   TextWinSetColor(e.label, tessaril::kLabelColour);
   e.text[0] = '\0';
-  e.record = TextWinAdd(x, y + tessaril::kRecordOffsetY, "", tessaril::kDefaultNativeFont);
+  e.record = TextWinAdd(x, tessaril::WrappingAdd(y, tessaril::kRecordOffsetY), "",
+                        tessaril::kDefaultNativeFont);
   return handle;
 }
 

@@ -114,7 +114,8 @@ std::unique_ptr<platform::NativeFont> MakePlatformFont(const char* faceName, int
 
 void FillNative(NativeFontRecord& record, const char* face, const char* style, int size, int colour,
                 const char* operation) {
-  record.height = -size;
+  // Negated as the platform's 32-bit arithmetic does it: the lowest int stays itself.
+  record.height = static_cast<int>(0u - static_cast<unsigned>(size));
   record.colour = colour;
   ResolveFaceName(face, style, record.faceName);
   record.font = MakePlatformFont(record.faceName, size, operation);

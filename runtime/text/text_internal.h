@@ -8,6 +8,11 @@ namespace tessaril {
 // Bytes of every runtime string buffer, terminator included.
 inline constexpr int kTextBuffer = 100;
 
+// Pixel positions add as 32-bit words do: a pen pushed past the largest int wraps around.
+inline int WrappingAdd(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
 void ResetFonts();
 void ResetTextObjects();
 void ResetTextRecords();

@@ -50,7 +50,7 @@ int Place(const Text& t, int i, int image, int pen) {
     ViewSetImage(view, image);
     ViewSetxy(view, pen, t.y);
   }
-  return pen + ImageGetWidth(image);
+  return WrappingAdd(pen, ImageGetWidth(image));
 }
 
 // Lays out every allocated position from x: the string's glyphs, then space glyphs.
@@ -94,7 +94,7 @@ int AddGlyphRow(int x, int y, const char* string, int font) {
   for (int i = 0; i < t.allocated; ++i) {
     const int image = i < length ? GlyphOf(t, t.characters[i]) : FontGlyphImage(font, kSpace);
     t.views[i] = ViewAdd(image, pen, y);
-    pen += ImageGetWidth(image);
+    pen = WrappingAdd(pen, ImageGetWidth(image));
   }
   return Table().count++;
 }
@@ -145,7 +145,8 @@ int TextSetTextKern(int text, const char* string, int spacing) {
   const int length = StrLength(t.characters);
   int pen = t.x;
   for (int i = 0; i < length; ++i) {
-    pen = tessaril::Place(t, i, tessaril::GlyphOf(t, t.characters[i]), pen) + spacing;
+    pen = tessaril::WrappingAdd(tessaril::Place(t, i, tessaril::GlyphOf(t, t.characters[i]), pen),
+                                spacing);
   }
   // The positions after the string show spaces where they already are.
   for (int i = length; i < t.allocated; ++i) {

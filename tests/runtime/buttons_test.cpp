@@ -239,4 +239,23 @@ TEST_F(Buttons, OverlongBaseNameIsCutWithAMessage) {
             std::string::npos);
 }
 
+// A button made while the view table is full has view 0; its touch area must not follow moves
+// of view slot 0, which stands for every failed view.
+TEST_F(Buttons, WithoutAViewTheAreaIsNotLinkedToSlotZero) {
+  Start([] {
+    while (ViewAdd(0, 0, 0) != 0) {
+    }
+    EXPECT_NE(ButtonAdd("b/ok", 10, 10, Record, 5), 0);
+    ViewSetxy(0, 200, 200);
+    ViewSetVisible(0, 0);
+    int x = 0, y = 0;
+    TouchGetxy(1, &x, &y);  // the button's area, the first touch area made
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({10, 10}));
+  });
+  HostRunFrames(1);
+  At(kPress, 205, 205);
+  At(kRelease, 205, 205);
+  EXPECT_TRUE(g_calls.empty());
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "platform/platform.h"
@@ -164,6 +165,32 @@ TEST_F(FontsTest, UnusableSizeIsReportedAndDrawsNothing) {
   HostRunFrames(1);
   EXPECT_EQ(textfix::InkIn(0, 0, 480, 320, 0, 0).changed, 0);
   EXPECT_EQ(testapp::AllDiagnostics(), "");
+}
+
+// Sizes above the largest rendered one are refused like a size of 0, so that a wrong size cannot
+// cost gigabytes of glyphs; the largest itself is rendered. The lowest int is stored negated as
+// 32-bit words negate it.
+TEST_F(FontsTest, SizesOutsideTheRenderedRangeAreReportedLikeSizeZero) {
+  constexpr int kLargest = tessaril::platform::kLargestFontPixels;
+  struct Case {
+    int size;
+    bool made;
+  };
+  for (const Case& c :
+       {Case{0, false}, Case{-5, false}, Case{std::numeric_limits<int>::min(), false},
+        Case{kLargest + 1, false}, Case{30000, false}, Case{65534, false},
+        Case{std::numeric_limits<int>::max(), false}, Case{kLargest, true}, Case{1, true}}) {
+    testapp::ClearRecords();
+    const int index = FontNativeAdd("Verdana", "Bold", c.size, 0xFFFFFF);
+    ASSERT_NE(index, 0);
+    EXPECT_EQ(FontNativeGetFont(index) != nullptr, c.made) << c.size;
+    EXPECT_EQ(NativeFontHeight(index), static_cast<int>(0u - static_cast<unsigned>(c.size)));
+    const std::string expected = c.made
+                                     ? ""
+                                     : "FontNativeAdd - no font for face Verdana Bold at size " +
+                                           std::to_string(c.size) + ", its texts are not drawn\n";
+    EXPECT_EQ(testapp::AllDiagnostics(), expected) << c.size;
+  }
 }
 
 // Face names of the table resolve to the installed free families, whatever else is installed.

@@ -1,6 +1,8 @@
 // The pseudo-random sequence: its start, seeding, wrapping ranges and frame seeding.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +49,23 @@ TEST_F(RandomTest, ResultsStayWithinTheRange) {
     for (int v : Draw(200, range)) {
       ASSERT_GE(v, 0);
       ASSERT_LT(v, range);
+    }
+  }
+}
+
+// Past 18411 the product wraps, as documented, but a result never exceeds the largest 32-bit
+// product over the modulus (18411), so it stays below every range above that, and negative
+// ranges (used unsigned) give results from 0 to 18411 too.
+TEST_F(RandomTest, RangesPastTheWrapStayBelowTheirRangeAndTheCeiling) {
+  constexpr int kCeiling = 18411;
+  for (int range : {18411, 18412, 18413, 100000, 1 << 30, std::numeric_limits<int>::max(), -1,
+                    -18412, std::numeric_limits<int>::min()}) {
+    for (int v : Draw(2000, range)) {
+      ASSERT_GE(v, 0) << range;
+      ASSERT_LE(v, kCeiling) << range;
+      if (range > 0) {
+        ASSERT_LT(v, range);
+      }
     }
   }
 }

@@ -1,6 +1,8 @@
 // Text objects: glyph rows (allocation, refusal, layout by glyph widths, kerning) and native texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -125,6 +127,24 @@ TEST_F(TextsTest, KernAddsSpacingAfterEachCharacterAndLeavesTheRestInPlace) {
             "TextSetTextKern - text does not exist: ABCDEF\n"
             "TextSetTextKern - Maximum number of texts exceeded\n"
             "TextSetTextKern - text does not exist: y\n");
+}
+
+// Pens pushed past the largest int by a far place or a huge spacing wrap around as 32-bit words,
+// for glyph texts and native ones alike, and the frame still draws.
+TEST_F(TextsTest, PensPastTheEndsOfIntWrapAround) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const int first = ViewCount();
+  const int text = TextAdd(kMax - 3, 0, "AB", glyphs_);
+  EXPECT_EQ(tessaril::ViewAt(first + 1).x,
+            static_cast<int>(static_cast<unsigned>(kMax - 3) + GlyphWidth('A')));
+  EXPECT_EQ(TextSetTextKern(text, "AB", kMax), 1);
+  EXPECT_EQ(TextSetTextKern(text, "AB", std::numeric_limits<int>::min()), 1);
+  for (int x : {kMax, kMax - 7, std::numeric_limits<int>::min()}) {
+    TextAdd(x, x, "Wide words", native_);
+    EditAdd(x, x, 100);  // its records sit a pixel below the field
+  }
+  HostRunFrames(1);
+  EXPECT_EQ(HostRunning(), 1);
 }
 
 TEST_F(TextsTest, CharactersWithoutGlyphsShowImageZero) {

@@ -1,6 +1,9 @@
 // The view table: handles and limits, the setters' rules and messages, touch links.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "support/headless_fixture.h"
 #include "tessaril.h"
 
@@ -135,6 +138,42 @@ TEST_F(ViewsTest, TouchLinkFollowsPlaceSizeAndVisibility) {
   ViewSetVisible(linked, 1);
   press(55, 65);
   EXPECT_EQ(g_touchEvents, 4);
+}
+
+// With the view table full, ViewAddFileTouch makes no touch area either, and view slot 0 (which
+// stands for every failed view) gains no link that would move or hide an area.
+TEST_F(ViewsTest, FullTableMakesNoTouchAreaAndLinksNothingToSlotZero) {
+  while (ViewAdd(image_, 0, 0) != 0) {
+  }
+  const int before = TouchAdd(0, 0, 1, 1, CountTouch, 1);
+  testapp::ClearRecords();
+  EXPECT_EQ(ViewAddFileTouch("pic.png", 10, 10, CountTouch, 7), 0);
+  EXPECT_EQ(testapp::AllDiagnostics(), "ViewAdd - Maximum number of views exceeded\n");
+  EXPECT_EQ(TouchAdd(0, 0, 1, 1, CountTouch, 1), before + 1) << "no touch area was taken";
+  int x = 0, y = 0;
+  ViewSetxy(0, 70, 80);
+  TouchGetxy(before + 1, &x, &y);
+  EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({0, 0}));
+}
+
+// Views far out at the ends of int are clipped without overflowing their right and bottom edges.
+TEST_F(ViewsTest, ViewsAtTheEndsOfIntAreClippedAway) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int x, y, width, height;
+  };
+  for (const Case& c :
+       {Case{kMax - 5, 0, 20, 10}, Case{0, kMax - 5, 20, 10}, Case{kMin, kMin, 20, 10},
+        Case{kMin + 5, 0, kMax, 10}, Case{-100000, -100000, 100000, 100000}}) {
+    const int view = ViewAdd(image_, c.x, c.y);
+    ViewSetSize(view, c.width, c.height);
+    ViewSetRotate(ViewAdd(image_, c.x, c.y), 45);  // its turned copy is centred on the view
+  }
+  LandscapeSet();
+  HostRunFrames(1);
+  // The view stretched from near the lowest int to x = 4 shows its last column there.
+  EXPECT_EQ(Pixel(2, 5), (testapp::Rgb{0, 255, 0}));
 }
 
 }  // namespace

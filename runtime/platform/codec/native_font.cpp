@@ -9,8 +9,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,27 +145,43 @@ FT_Library Library() {
 // One rendered glyph: its coverage bitmap and where it sits relative to the pen and baseline.
 struct Glyph {
   bool loaded = false;
-  int left = 0;     // bitmap's left edge right of the pen
-  int top = 0;      // bitmap's top row above the baseline
-  int advance = 0;  // whole pixels
+  bool kept = false;  // the coverage stays; otherwise it is rendered again for each drawing
+  int left = 0;       // bitmap's left edge right of the pen
+  int top = 0;        // bitmap's top row above the baseline
+  int advance = 0;    // whole pixels
   int width = 0;
   int rows = 0;
   std::vector<std::uint8_t> coverage;  // width * rows bytes, 0 transparent, 255 solid
 };
 
+// A font file's bytes, shared by the faces opened from them.
+using FontBytes = std::shared_ptr<const std::vector<FT_Byte>>;
+
+struct OpenedFace {
+  FT_Face face = nullptr;
+  FontBytes bytes;  // must outlive the face
+};
+
+// Coverage bytes kept by all fonts together, held below kKeptGlyphBytes.
+std::size_t g_keptGlyphBytes = 0;
+
 class FreeTypeFont final : public NativeFont {
  public:
-  FreeTypeFont(FT_Face face, int pixelHeight) : face_(face) {
+  FreeTypeFont(OpenedFace opened, int pixelHeight)
+      : face_(opened.face), bytes_(std::move(opened.bytes)) {
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelHeight));
     // The cell's top is the ascent above the baseline, rounded up to whole pixels.
     ascent_ = static_cast<int>((face_->size->metrics.ascender + kFixedOne - 1) >> kFixedShift);
   }
-  ~FreeTypeFont() override { FT_Done_Face(face_); }
+  ~FreeTypeFont() override {
+    g_keptGlyphBytes -= keptBytes_;
+    FT_Done_Face(face_);
+  }
 
   int Measure(const char* text) override {
     if (text == nullptr) return 0;
     int width = 0;
-    for (const char* p = text; *p != '\0'; ++p) width += GlyphFor(*p).advance;
+    for (const char* p = text; *p != '\0'; ++p) width += Metrics(*p).advance;
     return width;
   }
 
@@ -170,28 +191,62 @@ class FreeTypeFont final : public NativeFont {
     const std::uint8_t channel[3] = {static_cast<std::uint8_t>(colour & 0xFF),
                                      static_cast<std::uint8_t>((colour >> 8) & 0xFF),
                                      static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
-    int pen = x;
-    const int baseline = y + ascent_;
+    // Places are wide: a text far off the target must not overflow on its way across.
+    long long pen = x;
+    const long long baseline = static_cast<long long>(y) + ascent_;
     for (const char* p = text; *p != '\0'; ++p) {
-      const Glyph& g = GlyphFor(*p);
-      Blend(g, pen + g.left, baseline - g.top, channel, bgr, stride, width, height);
-      pen += g.advance;
+      const Glyph& metrics = Metrics(*p);
+      const long long left = pen + metrics.left;
+      const long long top = baseline - metrics.top;
+      pen += metrics.advance;
+      // Glyphs wholly outside the target are neither rendered again nor walked.
+      if (left >= width || top >= height || left + metrics.width <= 0 || top + metrics.rows <= 0) {
+        continue;
+      }
+      Blend(ForDrawing(*p), static_cast<int>(left), static_cast<int>(top), channel, bgr, stride,
+            width, height);
     }
   }
 
  private:
-  const Glyph& GlyphFor(char c) {
+  // The glyph's metrics, rendering it on first use; its coverage is kept while the fonts'
+  // shared allowance lasts.
+  const Glyph& Metrics(char c) {
     const auto code = static_cast<unsigned char>(c);  // Latin-1 code = Unicode code point
     Glyph& g = glyphs_[code];
     if (g.loaded) return g;
     g.loaded = true;
-    if (FT_Load_Char(face_, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+    Render(code, &g);
+    if (g_keptGlyphBytes + g.coverage.size() <= kKeptGlyphBytes) {
+      g.kept = true;
+      g_keptGlyphBytes += g.coverage.size();
+      keptBytes_ += g.coverage.size();
+    } else {
+      g.coverage = std::vector<std::uint8_t>();
+    }
+    return g;
+  }
+
+  // The glyph with its coverage: the kept one, or a fresh rendering in a scratch glyph.
+  const Glyph& ForDrawing(char c) {
+    const Glyph& g = Metrics(c);
+    if (g.kept) return g;
+    Render(static_cast<unsigned char>(c), &scratch_);
+    return scratch_;
+  }
+
+  // Renders a glyph's metrics and coverage; a glyph the face cannot render stays empty.
+  void Render(unsigned char code, Glyph* out) {
+    Glyph& g = *out;
+    g.advance = g.left = g.top = g.width = g.rows = 0;
+    g.coverage.clear();
+    if (FT_Load_Char(face_, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return;
     const FT_GlyphSlot slot = face_->glyph;
     g.advance = static_cast<int>((slot->advance.x + kFixedOne / 2) >> kFixedShift);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) return g;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.buffer == nullptr) return;
     g.width = static_cast<int>(bitmap.width);
     g.rows = static_cast<int>(bitmap.rows);
     g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
@@ -203,22 +258,20 @@ class FreeTypeFont final : public NativeFont {
             static_cast<std::uint8_t>(src[col] * kOpaque / levels);
       }
     }
-    return g;
   }
 
   // Mixes the colour into the target by each pixel's coverage; uncovered pixels stay.
+  // Only the rows and columns inside the target are walked; (left, top) overlaps it.
   static void Blend(const Glyph& g, int left, int top, const std::uint8_t channel[3],
                     std::uint8_t* bgr, int stride, int width, int height) {
-    for (int row = 0; row < g.rows; ++row) {
-      const int ty = top + row;
-      if (ty < 0 || ty >= height) continue;
-      std::uint8_t* line = bgr + static_cast<std::ptrdiff_t>(ty) * stride;
-      for (int col = 0; col < g.width; ++col) {
-        const int tx = left + col;
-        if (tx < 0 || tx >= width) continue;
+    const int firstRow = std::max(0, -top), endRow = std::min(g.rows, height - top);
+    const int firstCol = std::max(0, -left), endCol = std::min(g.width, width - left);
+    for (int row = firstRow; row < endRow; ++row) {
+      std::uint8_t* line = bgr + static_cast<std::ptrdiff_t>(top + row) * stride;
+      for (int col = firstCol; col < endCol; ++col) {
         const int a = g.coverage[static_cast<std::size_t>(row) * g.width + col];
         if (a == 0) continue;
-        std::uint8_t* px = line + tx * 3;
+        std::uint8_t* px = line + (left + col) * 3;
         for (int k = 0; k < 3; ++k) {
           px[k] =
               static_cast<std::uint8_t>((channel[k] * a + px[k] * (kOpaque - a) + 127) / kOpaque);
@@ -228,20 +281,42 @@ class FreeTypeFont final : public NativeFont {
   }
 
   FT_Face face_;
+  FontBytes bytes_;  // released after the face, in the members' destruction
   int ascent_ = 0;
   std::array<Glyph, kGlyphSlots> glyphs_{};
+  Glyph scratch_;
+  std::size_t keptBytes_ = 0;
 };
 
-FT_Face OpenFace(const FontFile& file) {
+// Font files are read once and shared by every font made from them while any of those lives, so
+// that many fonts of one face hold one copy of its file.
+FontBytes ReadFontFile(const std::string& path) {
+  static auto* files = new std::map<std::string, std::weak_ptr<const std::vector<FT_Byte>>>();
+  std::weak_ptr<const std::vector<FT_Byte>>& entry = (*files)[path];
+  if (FontBytes shared = entry.lock()) return shared;
+  std::ifstream in(path, std::ios::binary);
+  auto bytes = std::make_shared<const std::vector<FT_Byte>>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
+  if (bytes->empty()) return nullptr;
+  entry = bytes;
+  return bytes;
+}
+
+OpenedFace OpenFace(const FontFile& file) {
   FT_Library library = Library();
-  if (library == nullptr || file.path.empty()) return nullptr;
-  FT_Face face = nullptr;
-  if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return nullptr;
-  if (!FT_IS_SCALABLE(face)) {
-    FT_Done_Face(face);
-    return nullptr;
+  if (library == nullptr || file.path.empty()) return {};
+  OpenedFace opened;
+  opened.bytes = ReadFontFile(file.path);
+  if (opened.bytes == nullptr) return {};
+  if (FT_New_Memory_Face(library, opened.bytes->data(), static_cast<FT_Long>(opened.bytes->size()),
+                         file.index, &opened.face) != 0) {
+    return {};
   }
-  return face;
+  if (!FT_IS_SCALABLE(opened.face)) {
+    FT_Done_Face(opened.face);
+    return {};
+  }
+  return opened;
 }
 
 }  // namespace
@@ -253,17 +328,19 @@ bool ResolveFontFile(const char* faceName, FontFile* out) {
 }
 
 std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeight) {
-  if (pixelHeight <= 0) return nullptr;
+  if (pixelHeight <= 0 || pixelHeight > kLargestFontPixels) return nullptr;
   FontFile file;
-  FT_Face face = nullptr;
-  if (ResolveFontFile(faceName, &file)) face = OpenFace(file);
-  if (face == nullptr) {
+  OpenedFace opened;
+  if (ResolveFontFile(faceName, &file)) opened = OpenFace(file);
+  if (opened.face == nullptr) {
     // The chosen file cannot be opened: any plain face that exists is better than none.
     const FaceRequest request = ParseFaceName(faceName);
-    if (MatchFamily(kLastResortFamily, request.bold, request.italic, &file)) face = OpenFace(file);
+    if (MatchFamily(kLastResortFamily, request.bold, request.italic, &file)) {
+      opened = OpenFace(file);
+    }
   }
-  if (face == nullptr) return nullptr;
-  return std::make_unique<FreeTypeFont>(face, pixelHeight);
+  if (opened.face == nullptr) return nullptr;
+  return std::make_unique<FreeTypeFont>(std::move(opened), pixelHeight);
 }
 
 }  // namespace tessaril::platform
