@@ -4,6 +4,13 @@
 // input is injected here, and message boxes are recorded instead of shown.
 #pragma once
 
+// The ready command line of an app (what `--help` lists): the device window, or headless runs
+// with journals, snapshots and audio capture. An app that links the runtime's ready `main`
+// gets it as its entry point; a host with a main of its own may call it. Returns the exit
+// status: 0, 1 when an output could not be written or the runtime did not start, 2 for a bad
+// command line or journal.
+int HostMain(int argc, char** argv);
+
 // Windowed program entry: opens the device window and runs the message loop until it closes.
 // With maxFrames above 0 the window closes after that many frames (without AppExit), and a
 // screenshot path, when given, receives the application screen as PNG. Returns the exit code.
@@ -16,6 +23,9 @@ void HostRunWindowLoop(int maxFrames);
 // Shows the window zoom times larger (1, 2 or 3), every pixel a zoom x zoom block; pointer
 // positions are divided back. Takes effect at the next windowed start; headless ignores it.
 void HostSetZoom(int zoom);
+// The folder that stands for the executable's folder (its Assets/ and Documents/) at the next
+// windowed start; null or "" goes back to the executable's own folder.
+void HostSetFolder(const char* folder);
 
 // Headless program entry: the same start-up sequence with `folder` standing for the executable's
 // folder (its Assets/ and Documents/). Calls AppStart. Returns 1 on success.

@@ -36,6 +36,8 @@ HostStateProvider g_stateProvider = nullptr;
 
 constexpr int kMaxZoom = 3;
 int g_zoom = 1;
+// The folder a windowed start uses in place of the executable's; empty for the executable's.
+std::string g_windowFolder;
 std::string g_journalError;
 
 bool Live() { return HaveBackend() && !Closed(); }
@@ -47,7 +49,7 @@ using namespace tessaril;
 
 int HostStartWindowed(void) {
   std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(g_zoom);
-  const std::string folder = backend->ExecutableFolder();
+  const std::string folder = g_windowFolder.empty() ? backend->ExecutableFolder() : g_windowFolder;
   if (!StartRuntime(std::move(backend), folder)) {
     std::fprintf(stderr, "Tessaril: no window could be opened (is there a display?).\n");
     return 0;
@@ -84,6 +86,8 @@ int HostRunWindowed(int maxFrames, const char* screenshotPath) {
 }
 
 void HostSetZoom(int zoom) { g_zoom = zoom < 1 ? 1 : (zoom > kMaxZoom ? kMaxZoom : zoom); }
+
+void HostSetFolder(const char* folder) { g_windowFolder = folder != nullptr ? folder : ""; }
 
 int HostStartHeadless(const char* folder) {
   g_headless = nullptr;

@@ -16,7 +16,8 @@ check "headless run exits 0" test $? -eq 0
 check "headless screenshot is 480x320" test "$(png_size "$work/shot.png")" = "480x320"
 
 # The command line: help, and clear errors for bad options.
-check "--help exits 0" "$cakeline" --help >/dev/null
+check "--help exits 0" "$cakeline" --help >"$work/help.txt"
+check "--help names the program" test "$(head -n 1 "$work/help.txt")" = "Usage: cakeline [options]"
 "$cakeline" --frames abc >/dev/null 2>"$work/err.txt"
 check "bad --frames is refused" test $? -ne 0
 check "bad --frames is explained" grep -q "whole number" "$work/err.txt"
@@ -37,6 +38,14 @@ DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 20 \
   --screenshot "$work/window.png" >"$work/win.txt" 2>&1
 check "windowed run exits 0" test $? -eq 0
 check "windowed screenshot is 480x320" test "$(png_size "$work/window.png")" = "480x320"
+# --folder stands for the executable's folder in the window too: the first run's score files
+# are written into its Documents/.
+mkdir -p "$work/elsewhere"
+ln -s "$(dirname "$(realpath "$cakeline")")/Assets" "$work/elsewhere/Assets"
+DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 5 \
+  --folder "$work/elsewhere" >"$work/win2.txt" 2>&1
+check "windowed run with --folder exits 0" test $? -eq 0
+check "windowed --folder gets the documents" test -s "$work/elsewhere/Documents/Scores.dat"
 kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
 rm -rf "$work"
 echo "$passes passed, $fails failed"

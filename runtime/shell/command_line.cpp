@@ -1,4 +1,5 @@
-// The cakeline program: the game in the device window, or headless for people who test apps.
+// The ready command line of every app: the device window, or headless runs with journals,
+// snapshots and audio capture for people who test apps.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,10 @@
 #include "tessaril_host.h"
 
 namespace {
+
+// The program's own name, in front of every message and in the help text.
+std::string g_program = "tessaril";
+const char* Program() { return g_program.c_str(); }
 
 constexpr int kDefaultHeadlessFrames = 30;
 // Without --frames a headless replay runs this many frames past the journal's last frame.
@@ -41,9 +46,9 @@ struct Options {
 };
 
 void PrintHelp() {
-  std::puts(
-      "Usage: cakeline [options]\n"
-      "Runs the cake-line game in the Tessaril device window.\n\n"
+  std::printf(
+      "Usage: %s [options]\n"
+      "Runs the app in the Tessaril device window.\n\n"
       "  --headless               run without a window (virtual clock, no real input)\n"
       "  --frames N               stop after N frames (headless: default 30; with --replay\n"
       "                           the default is 60 frames after the journal's last frame,\n"
@@ -58,7 +63,8 @@ void PrintHelp() {
       "                           character that reaches the game to a journal\n"
       "  --zoom N                 show the window N times larger (1, 2 or 3; window only)\n"
       "  --audio-capture FILE     headless: write everything that was played to a WAV file\n"
-      "  --folder DIR             headless: use DIR in place of the executable's folder\n"
+      "  --folder DIR             use DIR in place of the executable's folder (its Assets/\n"
+      "                           and Documents/)\n"
       "  --help                   show this text\n\n"
       "Snapshots at frame N are taken right after frame N ran, before the journal events\n"
       "stamped N are delivered (N = 0: right after start-up). A frame the run never reaches\n"
@@ -78,12 +84,13 @@ void PrintHelp() {
       "  F5   pause and resume the frame clock\n"
       "  F6   while paused, run exactly one frame\n"
       "  F2   show or hide the inspection overlay: touch areas (yellow), buttons (cyan),\n"
-      "       the frame number and the measured frames per second");
+      "       the frame number and the measured frames per second\n",
+      g_program.c_str());
 }
 
 bool NeedsValue(int i, int argc, const char* name) {
   if (i + 1 < argc) return true;
-  std::fprintf(stderr, "cakeline: %s needs a value (see --help)\n", name);
+  std::fprintf(stderr, "%s: %s needs a value (see --help)\n", Program(), name);
   return false;
 }
 
@@ -102,7 +109,7 @@ bool FrameAndFile(const char* option, const char* text, std::vector<FrameFile>* 
     out->push_back({static_cast<int>(frame), colon + 1});
     return true;
   }
-  std::fprintf(stderr, "cakeline: %s takes FRAME:FILE, not '%s'\n", option, text);
+  std::fprintf(stderr, "%s: %s takes FRAME:FILE, not '%s'\n", Program(), option, text);
   return false;
 }
 
@@ -126,7 +133,7 @@ bool ParseValue(const char* a, const char* v, Options* o) {
       o->frames = static_cast<int>(n);
       return true;
     }
-    std::fprintf(stderr, "cakeline: --frames takes a whole number, not '%s'\n", v);
+    std::fprintf(stderr, "%s: --frames takes a whole number, not '%s'\n", Program(), v);
     return false;
   }
   if (std::strcmp(a, "--zoom") == 0) {
@@ -134,7 +141,7 @@ bool ParseValue(const char* a, const char* v, Options* o) {
       o->zoom = static_cast<int>(n);
       return true;
     }
-    std::fprintf(stderr, "cakeline: --zoom takes 1, 2 or 3, not '%s'\n", v);
+    std::fprintf(stderr, "%s: --zoom takes 1, 2 or 3, not '%s'\n", Program(), v);
     return false;
   }
   if (std::strcmp(a, "--screenshot-at") == 0) return FrameAndFile(a, v, &o->screenshotsAt);
@@ -163,7 +170,7 @@ int Parse(int argc, char** argv, Options* o) {
       continue;
     }
     if (!TakesValue(a)) {
-      std::fprintf(stderr, "cakeline: unknown option '%s' (see --help)\n", a);
+      std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", Program(), a);
       return kUsageError + 1;
     }
     if (!NeedsValue(i, argc, a) || !ParseValue(a, argv[i + 1], o)) return kUsageError + 1;
@@ -172,7 +179,7 @@ int Parse(int argc, char** argv, Options* o) {
   return 0;
 }
 
-// The executable's folder, from /proc (the game's assets lie beside the executable).
+// The executable's folder, from /proc (an app's Assets/ and Documents/ lie beside it).
 std::string ExecutableFolder(const char* argv0) {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -185,11 +192,11 @@ std::string ExecutableFolder(const char* argv0) {
 // exit status.
 int PrepareTools(const Options& o) {
   if (!o.replay.empty() && !HostReplayJournal(o.replay.c_str())) {
-    std::fprintf(stderr, "cakeline: %s\n", HostJournalError());
+    std::fprintf(stderr, "%s: %s\n", Program(), HostJournalError());
     return kUsageError;
   }
   if (!o.record.empty() && !HostRecordJournal(o.record.c_str())) {
-    std::fprintf(stderr, "cakeline: cannot write the journal '%s'\n", o.record.c_str());
+    std::fprintf(stderr, "%s: cannot write the journal '%s'\n", Program(), o.record.c_str());
     return kOutputError;
   }
   for (const FrameFile& f : o.screenshotsAt) HostScreenshotAt(f.frame, f.path.c_str());
@@ -199,7 +206,7 @@ int PrepareTools(const Options& o) {
 
 bool Write(const std::string& path, int (*writer)(const char*), const char* what) {
   if (path.empty() || writer(path.c_str()) != 0) return true;
-  std::fprintf(stderr, "cakeline: cannot write the %s '%s'\n", what, path.c_str());
+  std::fprintf(stderr, "%s: cannot write the %s '%s'\n", Program(), what, path.c_str());
   return false;
 }
 
@@ -208,7 +215,7 @@ int Finish(const Options& o) {
   bool ok = Write(o.screenshot, HostWriteScreenPng, "screenshot");
   ok = Write(o.windowScreenshot, HostWriteWindowPng, "window screenshot") && ok;
   ok = Write(o.state, HostWriteStateJson, "state") && ok;
-  ok = HostReportSnapshotFailures("cakeline") == 0 && ok;
+  ok = HostReportSnapshotFailures(Program()) == 0 && ok;
   HostShutdown();
   return ok ? 0 : kOutputError;
 }
@@ -223,12 +230,12 @@ int HeadlessFrames(const Options& o) {
 int RunHeadless(const Options& o, const char* argv0) {
   const std::string folder = o.folder.empty() ? ExecutableFolder(argv0) : o.folder;
   if (!HostStartHeadless(folder.c_str())) {
-    std::fprintf(stderr, "cakeline: the runtime did not start\n");
+    std::fprintf(stderr, "%s: the runtime did not start\n", Program());
     HostShutdown();
     return 1;
   }
   if (!o.audioCapture.empty() && !HostAudioCaptureStart(o.audioCapture.c_str())) {
-    std::fprintf(stderr, "cakeline: cannot capture audio to '%s'\n", o.audioCapture.c_str());
+    std::fprintf(stderr, "%s: cannot capture audio to '%s'\n", Program(), o.audioCapture.c_str());
     HostShutdown();
     return 1;
   }
@@ -238,6 +245,7 @@ int RunHeadless(const Options& o, const char* argv0) {
 
 int RunWindowed(const Options& o) {
   HostSetZoom(o.zoom);
+  HostSetFolder(o.folder.c_str());
   if (!HostStartWindowed()) {
     HostShutdown();
     return 1;
@@ -246,17 +254,26 @@ int RunWindowed(const Options& o) {
   return Finish(o);
 }
 
+// The program's name as the user typed it, without its folder.
+std::string BaseName(const char* argv0) {
+  if (argv0 == nullptr || argv0[0] == '\0') return "tessaril";
+  const char* slash = std::strrchr(argv0, '/');
+  return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv0;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int HostMain(int argc, char** argv) {
+  g_program = BaseName(argc > 0 ? argv[0] : nullptr);
   Options options;
   if (const int stop = Parse(argc, argv, &options)) return stop - 1;
   if (!options.headless && std::getenv("DISPLAY") == nullptr &&
       std::getenv("WAYLAND_DISPLAY") == nullptr) {
     std::fprintf(stderr,
-                 "cakeline: no display found (DISPLAY is not set), so no window can open.\n"
-                 "Run 'cakeline --headless --frames 30 --screenshot shot.png' instead.\n");
-    return 2;
+                 "%s: no display found (DISPLAY is not set), so no window can open.\n"
+                 "Run '%s --headless --frames 30 --screenshot shot.png' instead.\n",
+                 Program(), Program());
+    return kUsageError;
   }
   if (const int status = PrepareTools(options)) return status;
   return options.headless ? RunHeadless(options, argv[0]) : RunWindowed(options);

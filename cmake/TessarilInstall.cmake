@@ -1,0 +1,32 @@
+# Installing the runtime for apps built outside this tree: the static libraries, the two
+# headers, the device skins it embeds, a CMake package and pkg-config files.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(TESSARIL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tessaril)
+
+install(TARGETS tessaril tessaril_main EXPORT TessarilTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/runtime/include/tessaril.h
+  ${CMAKE_SOURCE_DIR}/runtime/include/tessaril_host.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(TESSARIL_SKIN_PICTURES)
+  install(FILES ${TESSARIL_SKIN_PICTURES} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaril/skins)
+endif()
+
+install(EXPORT TessarilTargets NAMESPACE Tessaril:: DESTINATION ${TESSARIL_CMAKE_DIR})
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/TessarilConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/TessarilConfig.cmake INSTALL_DESTINATION ${TESSARIL_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/TessarilConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/TessarilConfig.cmake
+  ${CMAKE_BINARY_DIR}/TessarilConfigVersion.cmake DESTINATION ${TESSARIL_CMAKE_DIR})
+
+# The runtime is static, so its libraries are plain requirements, not private ones. A sanitized
+# build hands its sanitizer flags on as well.
+string(JOIN " " TESSARIL_PC_LINK_FLAGS ${TESSARIL_SANITIZER_FLAGS})
+foreach(pc tessaril tessaril-main)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
