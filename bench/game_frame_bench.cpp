@@ -14,6 +14,7 @@
 
 #include "display/compose.h"
 #include "display/images.h"
+#include "display/turn_cache.h"
 #include "display/views.h"
 #include "tessaril_host.h"
 
@@ -96,13 +97,19 @@ __attribute__((noinline)) void SdlFrame(SDL_Renderer* renderer, const std::vecto
 // turning that the game's spinning pieces need every frame.
 const bool g_keepTurned = std::getenv("KEEP_TURNED") != nullptr;
 
-// Our composition of the same frame. Views that turn in play are turned again each frame (the
-// game changes their angle every frame), so their kept copies are dropped first.
+// With COLD_TURNS set, the shared turned copies are forgotten as well: every turn is made
+// afresh, as in the first turning cycle of a piece of a kind.
+const bool g_coldTurns = std::getenv("COLD_TURNS") != nullptr;
+
+// Our composition of the same frame. Views that turn in play take another copy each frame (the
+// game changes their angle every frame), so their own copies are dropped first; in steady play
+// the shared turned copy of that picture and angle is found.
 __attribute__((noinline)) void OurFrame() {
   for (int handle = 1; handle < tessaril::ViewCount(); ++handle) {
     tessaril::View& v = tessaril::ViewAt(handle);
     if (v.visible && v.angle != 0 && !g_keepTurned) v.rotatedImage = -1;
   }
+  if (g_coldTurns) tessaril::ClearTurnCache();
   tessaril::ClearScreen();
   tessaril::DrawViews();
 }

@@ -21,6 +21,8 @@ echo '```'
 "$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205
 echo "-- the same frame when the turned views keep their copies (drawing alone):"
 KEEP_TURNED=1 "$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205 | tail -2
+echo "-- the same frame when every turn is made afresh (a kind's first turning cycle):"
+COLD_TURNS=1 "$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205 | tail -2
 echo '```'
 echo
 

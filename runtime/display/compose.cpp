@@ -5,6 +5,7 @@
 
 #include "display/images.h"
 #include "display/overlay.h"
+#include "display/turn_cache.h"
 #include "display/views.h"
 #include "shell/device.h"
 #include "shell/runtime.h"
@@ -76,28 +77,28 @@ const platform::Picture& ScaledCopy(View& v, const platform::Picture& picture) {
   return v.scaled;
 }
 
-// The rotated copy is made when the angle differs from the copy's angle, or when the view's
-// picture changed since the copy was made; otherwise the cached copy is drawn.
+// The view takes a turned copy when its angle differs from its copy's angle, or when its
+// picture changed since; copies are shared through the turn cache.
 void DrawRotated(View& v, const platform::Picture& picture) {
   const unsigned generation = ImageGeneration(v.image);
-  if (v.angle != v.copyAngle || v.rotatedImage != v.image || v.rotatedGeneration != generation) {
-    RotatePicture(picture, v.angle, &v.rotated);
+  if (v.rotated == nullptr || v.angle != v.copyAngle || v.rotatedImage != v.image ||
+      v.rotatedGeneration != generation) {
+    v.rotated = TurnedPicture(v.image, v.angle, picture);
     v.translucency.clear();  // made from the former copy
     v.copyAngle = v.angle;
     v.rotatedImage = v.image;
     v.rotatedGeneration = generation;
-    CountRotation();
   }
+  const platform::Picture& turned = *v.rotated;
   // Places near the ends of int wrap as 32-bit words instead of overflowing.
   const int left = static_cast<int>(static_cast<unsigned>(v.x) +
-                                    static_cast<unsigned>(picture.width / 2 - v.rotated.width / 2));
-  const int top =
-      static_cast<int>(static_cast<unsigned>(v.y) +
-                       static_cast<unsigned>(picture.height / 2 - v.rotated.height / 2));
+                                    static_cast<unsigned>(picture.width / 2 - turned.width / 2));
+  const int top = static_cast<int>(static_cast<unsigned>(v.y) +
+                                   static_cast<unsigned>(picture.height / 2 - turned.height / 2));
   if (v.width != picture.width) {
-    DrawPlain(v, v.rotated, left, top, v.width, v.height);
+    DrawPlain(v, turned, left, top, v.width, v.height);
   } else {
-    DrawPlain(v, v.rotated, left, top, v.rotated.width, v.rotated.height);
+    DrawPlain(v, turned, left, top, turned.width, turned.height);
   }
 }
 

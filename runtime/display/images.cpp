@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/turn_cache.h"
 #include "display/views.h"
 #include "shell/runtime.h"
 #include "tessaril.h"
@@ -22,6 +23,9 @@ struct ImageSlot {
   int width = 0;
   int height = 0;
   unsigned generation = 0;
+  // Times the app was handed the pixels or alpha plane to write: turned copies kept from before
+  // may differ from the picture since.
+  unsigned handedOut = 0;
 };
 
 struct ImageTable {
@@ -71,6 +75,7 @@ bool LoadInto(ImageSlot& slot, const std::string& path, const char* name) {
 }  // namespace
 
 void ResetImages() {
+  ClearTurnCache();  // its copies name slots that are about to hold other pictures
   for (ImageSlot& slot : Table().slots) slot = ImageSlot();
   Table().count = 0;
 }
@@ -87,6 +92,7 @@ void PrepareBuiltinImage() {
 int ImageCount() { return Table().count; }
 platform::Picture& ImagePicture(int image) { return Table().slots[image].picture; }
 unsigned ImageGeneration(int image) { return Table().slots[image].generation; }
+unsigned ImageHandedOut(int image) { return Table().slots[image].handedOut; }
 
 }  // namespace tessaril
 
@@ -149,11 +155,13 @@ int ImageGetHeight(int image) {
 unsigned char* ImageGetBits(int image) {
   if (!tessaril::ImageExists(image, "ImageGetBits")) return nullptr;
   tessaril::ImageSlot& slot = Table().slots[image];
+  ++slot.handedOut;
   return slot.picture.pixels.empty() ? nullptr : slot.picture.pixels.data();
 }
 
 unsigned char* ImageGetAlpha(int image) {
   if (!tessaril::ImageExists(image, "ImageGetAlpha")) return nullptr;
   tessaril::ImageSlot& slot = Table().slots[image];
+  ++slot.handedOut;
   return slot.picture.alpha.empty() ? nullptr : slot.picture.alpha.data();
 }

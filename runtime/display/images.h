@@ -15,5 +15,7 @@ int ImageCount();
 platform::Picture& ImagePicture(int image);
 // Which images' pictures changed since start-up; views compare it to drop stale rotated copies.
 unsigned ImageGeneration(int image);
+// How often the image's pixels or alpha plane were handed to the app, which may write them.
+unsigned ImageHandedOut(int image);
 
 }  // namespace tessaril

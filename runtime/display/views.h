@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -25,8 +26,8 @@ struct View {
   const std::uint8_t* translucencySource = nullptr;  // what the buffer was made from
   int translucencyAlpha = -1;
   unsigned translucencyGeneration = 0;
-  platform::Picture rotated;  // the image turned by copyAngle
-  platform::Picture scaled;   // the image at the view's size, when that differs
+  std::shared_ptr<const platform::Picture> rotated;  // the image turned by copyAngle
+  platform::Picture scaled;  // the image at the view's size, when that differs
   int scaledImage = -1;
   unsigned scaledGeneration = 0;
   int rotatedImage = -1;  // image and picture generation the copy was made from
@@ -44,7 +45,7 @@ bool ViewExists(int view, const char* operation);
 int ViewTouchLink(int view);
 void SetViewTouchLink(int view, int touch);
 
-// Number of rotated copies made since start-up (the expensive step, cached per view).
+// Number of rotated copies made since start-up (the expensive step, kept per picture and angle).
 long RotationCount();
 void CountRotation();
 

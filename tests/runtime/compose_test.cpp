@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/draw.h"
+#include "display/turn_cache.h"
 #include "display/views.h"
 #include "support/headless_fixture.h"
 #include "tessaril.h"
@@ -123,8 +124,8 @@ TEST_F(ComposeTest, RotatedCopiesAreSizedCentredAndCached) {
   EXPECT_EQ(Pixel(270, 100), kBlack);
   EXPECT_EQ(Pixel(250, 69), kBlack);
   EXPECT_EQ(Pixel(250, 170), kBlack);
-  EXPECT_EQ(tessaril::ViewAt(bar).rotated.width, 40);
-  EXPECT_EQ(tessaril::ViewAt(bar).rotated.height, 100);
+  EXPECT_EQ(tessaril::ViewAt(bar).rotated->width, 40);
+  EXPECT_EQ(tessaril::ViewAt(bar).rotated->height, 100);
 
   ViewSetVisible(bar, 0);
   const int square = ViewAddFile("square.png", 100, 100);
@@ -133,8 +134,8 @@ TEST_F(ComposeTest, RotatedCopiesAreSizedCentredAndCached) {
   HostRunFrames(3);
   EXPECT_EQ(tessaril::RotationCount(), before + 1) << "a steady angle is turned once";
   const tessaril::View& v = tessaril::ViewAt(square);
-  EXPECT_NEAR(v.rotated.width, 142, 1);
-  EXPECT_NEAR(v.rotated.height, 142, 1);
+  EXPECT_NEAR(v.rotated->width, 142, 1);
+  EXPECT_NEAR(v.rotated->height, 142, 1);
   EXPECT_EQ(Pixel(150, 150), (Rgb{255, 255, 0})) << "centred where the square was";
   EXPECT_EQ(Pixel(150, 100 + 50 - 69), (Rgb{255, 255, 0})) << "the top corner sticks out";
   EXPECT_EQ(Pixel(100, 100), kBlack) << "the square's own corner is now outside the turn";
@@ -149,6 +150,65 @@ TEST_F(ComposeTest, RotatedCopiesAreSizedCentredAndCached) {
     HostRunFrames(1);
   }
   EXPECT_EQ(tessaril::RotationCount(), before + 5) << "a changing angle turns every frame";
+}
+
+// Turned copies are kept per picture and angle: views showing one picture at one angle share a
+// copy, a replaced picture or a new start never draws an old copy, and the kept copies stay
+// within their budget.
+TEST_F(ComposeTest, TurnedCopiesAreSharedAndNeverStale) {
+  testapp::WriteSolidPng(Asset("red.png"), 20, 20, {255, 0, 0, 255});
+  testapp::WriteSolidPng(Asset("blue.png"), 20, 20, {0, 0, 255, 255});
+  testapp::WriteSolidPng(Asset("big.png"), 400, 300, {0, 255, 0, 255});
+  StartLandscape();
+  const int a = ViewAddFile("red.png", 100, 100);
+  const int b = ViewAddFile("red.png", 200, 100);
+  const long before = tessaril::RotationCount();
+  for (int angle = 10; angle <= 30; angle += 10) {
+    ViewSetRotate(a, angle);
+    ViewSetRotate(b, angle);
+    HostRunFrames(1);
+  }
+  EXPECT_EQ(tessaril::RotationCount(), before + 3) << "one turn per angle, not per view";
+  EXPECT_EQ(tessaril::ViewAt(a).rotated, tessaril::ViewAt(b).rotated);
+  EXPECT_EQ(Pixel(110, 110), (Rgb{255, 0, 0}));
+  EXPECT_EQ(Pixel(210, 110), (Rgb{255, 0, 0}));
+
+  ImageSetImage(tessaril::ViewAt(a).image, "blue.png");  // both views show the replaced picture
+  HostRunFrames(1);
+  EXPECT_EQ(tessaril::RotationCount(), before + 4);
+  EXPECT_EQ(Pixel(110, 110), (Rgb{0, 0, 255}));
+  EXPECT_EQ(Pixel(210, 110), (Rgb{0, 0, 255}));
+
+  // Pixels the app writes show in turns made afterwards, also at angles turned before.
+  unsigned char* bits = ImageGetBits(tessaril::ViewAt(a).image);
+  for (int i = 0; i < 20 * 3; i += 3) {  // the top row: white
+    bits[i] = bits[i + 1] = bits[i + 2] = 255;
+  }
+  const long beforeWrite = tessaril::RotationCount();
+  ViewSetRotate(a, 90);  // exact quarter turn: the top row becomes the right column
+  HostRunFrames(1);
+  EXPECT_EQ(Pixel(119, 105), (Rgb{255, 255, 255}));
+  ViewSetRotate(a, 10);
+  HostRunFrames(1);
+  EXPECT_EQ(tessaril::RotationCount(), beforeWrite + 2) << "10 degrees is turned afresh";
+
+  // Pictures too large to keep are still drawn; many turns of large ones stay in budget.
+  const int big = ViewAddFile("big.png", 40, 10);
+  for (int angle = 1; angle <= 40; ++angle) {
+    ViewSetRotate(big, angle);
+    HostRunFrames(1);
+    ASSERT_LE(tessaril::TurnCacheBytes(), tessaril::kTurnCacheBudgetBytes);
+  }
+  EXPECT_EQ(Pixel(240, 160), (Rgb{0, 255, 0}));
+
+  // A new start loads another picture into the same slot: its turn is made afresh.
+  HostShutdown();
+  testapp::WriteSolidPng(Asset("red.png"), 20, 20, {255, 255, 0, 255});
+  StartLandscape();
+  const int c = ViewAddFile("red.png", 100, 100);
+  ViewSetRotate(c, 30);
+  HostRunFrames(1);
+  EXPECT_EQ(Pixel(110, 110), (Rgb{255, 255, 0}));
 }
 
 TEST_F(ComposeTest, TurningTheDeviceMovesOnlyTheScreen) {
