@@ -46,7 +46,19 @@ DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 5 \
   --folder "$work/elsewhere" >"$work/win2.txt" 2>&1
 check "windowed run with --folder exits 0" test $? -eq 0
 check "windowed --folder gets the documents" test -s "$work/elsewhere/Documents/Scores.dat"
+
+# The display going away ends the program at once with a clear message, not a crash.
+DISPLAY="$display" SDL_AUDIODRIVER=dummy "$cakeline" >"$work/lost.txt" 2>&1 &
+game=$!
+for _ in $(seq 100); do
+  DISPLAY="$display" xdotool search --name '^Tessaril$' >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 1
 kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+wait "$game"
+check "a lost display ends with status 1" test $? -eq 1
+check "a lost display is explained" grep -q "the connection to the display was lost" "$work/lost.txt"
 rm -rf "$work"
 echo "$passes passed, $fails failed"
 [ "$fails" -eq 0 ]

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/sdl/sdl_internal.h"
 
 // After the runtime's headers: the X11 headers that this brings define short macro names.
@@ -28,6 +30,17 @@ constexpr Uint8 kOpaque = 255;
 // destruction at close (SDL's input method and event code still name the old window) are
 // harmless, so errors are ignored instead of taking the whole program down mid-exit.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// A lost connection to the display (the X server went away) cannot be recovered from, and Xlib
+// ends the process when this returns. Its own ending runs the static destructors while the
+// audio thread still mixes from the runtime's tables, which crashed; ending at once does not.
+// Documents are safe: they are replaced whole when closed, never left half written.
+int LostDisplay(Display*) {
+  static constexpr char kMessage[] = "Tessaril: the connection to the display was lost.\n";
+  const ssize_t ignored = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  (void)ignored;
+  _exit(1);
+}
 
 // Window coordinates from zoomed ones: rounds towards minus infinity, so that the pixels of one
 // zoomed block (also left of or above the window, while the pointer is captured) map together.
@@ -55,6 +68,7 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     XSetErrorHandler(IgnoreXError);
+    XSetIOErrorHandler(LostDisplay);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
