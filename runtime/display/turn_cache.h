@@ -8,8 +8,9 @@
 
 namespace tessaril {
 
-// Enough for every turning step of a few dozen small pictures; larger copies are not kept.
-inline constexpr std::size_t kTurnCacheBudgetBytes = std::size_t{8} << 20;
+// Twice what a whole round of the cake-line game turns (about 2 MB: every angle of every kind of
+// piece); larger copies are not kept.
+inline constexpr std::size_t kTurnCacheBudgetBytes = std::size_t{4} << 20;
 
 // The picture of `image` turned by `degrees`: the kept copy when this turn of the same picture
 // was made before, otherwise a new one (counted by CountRotation), kept when it fits the
