@@ -70,7 +70,7 @@ std::shared_ptr<const platform::Picture> TurnedPicture(int image, int degrees,
   RotatePicture(source, degrees, turned.get());
   CountRotation();
   const std::size_t bytes = PictureBytes(*turned);
-  if (bytes > kTurnCacheBudgetBytes) return turned;
+  if (bytes > kTurnCacheLargestCopyBytes) return turned;
   while (!c.entries.empty() && c.bytes + bytes > kTurnCacheBudgetBytes) DropOldest(c);
   c.entries.push_front(Entry{key, turned, bytes});
   c.index[key] = c.entries.begin();

@@ -9,8 +9,11 @@
 namespace tessaril {
 
 // Twice what a whole round of the cake-line game turns (about 2 MB: every angle of every kind of
-// piece); larger copies are not kept.
+// piece).
 inline constexpr std::size_t kTurnCacheBudgetBytes = std::size_t{4} << 20;
+// Copies larger than this (a turned picture of about 300 x 300) are drawn but not kept: large
+// pictures seldom spin, and a few of them would push out the many small copies.
+inline constexpr std::size_t kTurnCacheLargestCopyBytes = kTurnCacheBudgetBytes / 16;
 
 // The picture of `image` turned by `degrees`: the kept copy when this turn of the same picture
 // was made before, otherwise a new one (counted by CountRotation), kept when it fits the

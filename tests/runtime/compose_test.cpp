@@ -192,14 +192,20 @@ TEST_F(ComposeTest, TurnedCopiesAreSharedAndNeverStale) {
   HostRunFrames(1);
   EXPECT_EQ(tessaril::RotationCount(), beforeWrite + 2) << "10 degrees is turned afresh";
 
-  // Pictures too large to keep are still drawn; many turns of large ones stay in budget.
+  // Turns of mid-sized pictures fill the budget and push out the oldest copies; copies too
+  // large to keep are still drawn.
+  testapp::WriteSolidPng(Asset("mid.png"), 150, 150, {0, 255, 255, 255});
   const int big = ViewAddFile("big.png", 40, 10);
+  const int mid = ViewAddFile("mid.png", 300, 100);  // over the big one
   for (int angle = 1; angle <= 40; ++angle) {
+    ViewSetRotate(mid, angle);
     ViewSetRotate(big, angle);
     HostRunFrames(1);
     ASSERT_LE(tessaril::TurnCacheBytes(), tessaril::kTurnCacheBudgetBytes);
   }
-  EXPECT_EQ(Pixel(240, 160), (Rgb{0, 255, 0}));
+  EXPECT_GT(tessaril::TurnCacheBytes(), tessaril::kTurnCacheBudgetBytes * 3 / 4);
+  EXPECT_EQ(Pixel(200, 160), (Rgb{0, 255, 0}));
+  EXPECT_EQ(Pixel(375, 175), (Rgb{0, 255, 255})) << "the mid-sized picture's centre";
 
   // A new start loads another picture into the same slot: its turn is made afresh.
   HostShutdown();
