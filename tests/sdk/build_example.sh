@@ -110,7 +110,7 @@ check "the next start shows the saved name" json "$work/restart.json" \
 
 # ---- The same source compiled through pkg-config, run with --folder ----
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-flags=$(pkg-config --cflags --libs tessaril 2>"$work/pc.log") || stop "pkg-config tessaril" \
+flags=$(pkg-config --cflags --libs tessaril-main 2>"$work/pc.log") || stop "pkg-config tessaril-main" \
   "$work/pc.log"
 mkdir -p "$work/pc/folder"
 # shellcheck disable=SC2086  # the flags are words
