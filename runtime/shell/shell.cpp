@@ -16,11 +16,13 @@
 #include "shell/frame_clock.h"
 #include "shell/random.h"
 #include "shell/runtime.h"
+#include "shell/sanitizer_defaults.h"  // every program that runs the runtime links this file
 #include "shell/session.h"
 #include "shell/simulator_keys.h"
 #include "sound/sound.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
+
 #include "text/text_state.h"
 
 namespace tessaril {

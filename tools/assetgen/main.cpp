@@ -16,6 +16,7 @@
 #include "picture_set.h"
 #include "pictures.h"
 #include "score_table.h"
+#include "shell/sanitizer_defaults.h"  // this program's built-in leak settings
 #include "snd_writer.h"
 
 namespace {

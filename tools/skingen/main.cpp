@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shape_rects.h"
+#include "shell/sanitizer_defaults.h"  // this program's built-in leak settings
 #include "skin_painter.h"
 
 namespace {
