@@ -3,11 +3,7 @@
 set -uo pipefail
 cakeline="$1"
 work=$(mktemp -d)
-fails=0; passes=0
-check() {  # check NAME CONDITION-COMMAND...
-  local name="$1"; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; fails=$((fails + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 png_size() { identify -format '%wx%h' "$1" 2>/dev/null; }
 
 # Headless: a screenshot of the application screen after 30 frames.
@@ -60,5 +56,4 @@ wait "$game"
 check "a lost display ends with status 1" test $? -eq 1
 check "a lost display is explained" grep -q "the connection to the display was lost" "$work/lost.txt"
 rm -rf "$work"
-echo "$passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+report_checks

@@ -7,13 +7,9 @@ cakeline="$(realpath "$1")"
 journals="$(realpath "$2")"
 assets="$(dirname "$cakeline")/Assets"
 work=$(mktemp -d /tmp/tessaril-journeys.XXXXXX)
-fails=0; passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 cleanup() { [ -n "${JOURNEYS_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"; }
 trap cleanup EXIT
-check() {  # check NAME CONDITION-COMMAND...
-  local name="$1"; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; fails=$((fails + 1)); fi
-}
 # is FILE JQ-EXPRESSION VALUE: the expression's value in the state file is VALUE.
 is() {
   local got
@@ -174,5 +170,4 @@ check "panels journey: the overlay is gone after the resume" \
 check "panels journey: still playing at the end" is "$f3/end.json" '[.screen, .phase, .frozen] | @csv' '"Round",0,0'
 check "panels journey: nothing scored" cmp -s "$f3/Documents/Scores.dat" "$assets/Scores.dat"
 
-echo "$passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+report_checks

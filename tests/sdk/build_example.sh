@@ -15,13 +15,7 @@ example="$source_dir/examples/hello"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaril-sdk.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-fails=0
-passes=0
-check() {  # check NAME CONDITION-COMMAND...
-  local name="$1"
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; fails=$((fails + 1)); fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 # A step the rest depends on failed: show its log and stop.
 stop() {  # stop WHAT LOG
   echo "FAILED: $1"
@@ -124,5 +118,4 @@ check "the pkg-config build starts fresh in its folder" json "$work/pc.json" \
   '.frames == 5 and .presses == 0 and .name == "" and .ball == {"x": 352, "y": 152}'
 check "no press, no click" silent "$work/pc.wav"
 
-echo "$passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+report_checks

@@ -5,7 +5,7 @@
 set -uo pipefail
 cakeline="$(realpath "$1")"
 work=$(mktemp -d /tmp/tessaril-tools.XXXXXX)
-fails=0; passes=0
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 xvfb=""; app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
@@ -15,10 +15,6 @@ cleanup() {
   [ -n "${TOOLS_TEST_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
-check() {  # check NAME CONDITION-COMMAND...
-  local name="$1"; shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAILED: $name"; fails=$((fails + 1)); fi
-}
 same() { cmp -s "$1" "$2"; }
 differ() { ! cmp -s "$1" "$2"; }
 
@@ -256,5 +252,4 @@ convert "$work/z2/root.png" -crop 1456x766+0+0 +repage -sample 728x383 -fill bla
 check "zoom 2: the whole device, shape included, is the unzoomed one doubled" \
   test "$(compare -metric AE "$work/z1/device.png" "$work/z2/device.png" null: 2>&1)" = "0"
 
-echo "$passes passed, $fails failed"
-[ "$fails" -eq 0 ]
+report_checks
