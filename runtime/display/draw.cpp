@@ -336,10 +336,12 @@ void TurnBilinear(const platform::Picture& s, int degrees, platform::Picture* ou
 
 }  // namespace
 
+int TurnOf(int degrees) { return ((degrees % kFullTurn) + kFullTurn) % kFullTurn; }
+
 void RotatePicture(const platform::Picture& source, int degrees, platform::Picture* out) {
   out->Clear();
   if (source.Empty()) return;
-  const int turn = ((degrees % kFullTurn) + kFullTurn) % kFullTurn;
+  const int turn = TurnOf(degrees);
   if (turn == 0) {
     *out = source;
     return;

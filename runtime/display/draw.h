@@ -37,6 +37,9 @@ void DrawPicture(const platform::Picture& picture, const std::uint8_t* alpha, Su
 // positions as DrawPicture uses; alpha plane and transparent colour come along.
 void ScalePicture(const platform::Picture& source, int w, int h, platform::Picture* out);
 
+// An angle in degrees as the turn it makes, from 0 to 359 (negative angles turn the other way).
+int TurnOf(int degrees);
+
 // Turns `source` about its centre by `degrees` clockwise into a picture just large enough to
 // hold it, with bilinear interpolation; whole quarter turns are exact.
 void RotatePicture(const platform::Picture& source, int degrees, platform::Picture* out);

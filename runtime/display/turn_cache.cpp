@@ -16,8 +16,6 @@
 namespace tessaril {
 namespace {
 
-constexpr int kFullTurn = 360;
-
 struct Key {
   int image;
   unsigned generation;
@@ -59,8 +57,7 @@ void DropOldest(TurnCache& c) {
 std::shared_ptr<const platform::Picture> TurnedPicture(int image, int degrees,
                                                        const platform::Picture& source) {
   TurnCache& c = Cache();
-  const Key key{image, ImageGeneration(image), ImageHandedOut(image),
-                ((degrees % kFullTurn) + kFullTurn) % kFullTurn};
+  const Key key{image, ImageGeneration(image), ImageHandedOut(image), TurnOf(degrees)};
   const auto found = c.index.find(key);
   if (found != c.index.end()) {
     c.entries.splice(c.entries.begin(), c.entries, found->second);
