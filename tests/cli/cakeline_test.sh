@@ -50,10 +50,12 @@ for _ in $(seq 100); do
   DISPLAY="$display" xdotool search --name '^Tessaril$' >/dev/null 2>&1 && break
   sleep 0.2
 done
-sleep 1
+sleep 3  # past start-up, also in a slow sanitized build beside other tests
 kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
 wait "$game"
-check "a lost display ends with status 1" test $? -eq 1
+status=$?
+check "a lost display ends with status 1" test "$status" -eq 1
+[ "$status" -eq 1 ] || { echo "  status $status, output:"; head -n 20 "$work/lost.txt"; }
 check "a lost display is explained" grep -q "the connection to the display was lost" "$work/lost.txt"
 rm -rf "$work"
 report_checks
