@@ -85,6 +85,13 @@ int HostReplayJournal(const char* path);
 const char* HostJournalError(void);
 // The frame of the loaded journal's last event; -1 when it has none.
 int HostJournalLastFrame(void);
+// Adds journal lines (the same format, one or more, separated by line ends) to the events still
+// to be delivered, before or while the runtime runs: live input from a tool, entering where a
+// replayed journal's events enter. An event stamped with the current frame is delivered at
+// once. Returns 1, or 0 with nothing added when a line is bad or stamped before the current
+// frame or before an event still waiting; HostJournalError() then says
+// "journal text, line N: <what is wrong>".
+int HostAddJournal(const char* text);
 // Writes every pointer press, release and move (moves only while a button is held) and every
 // character message that reaches the runtime from now on to a journal, each line flushed at
 // once, stamped with HostFrameCount() at its arrival. Returns 1 on success.

@@ -6,6 +6,10 @@
 namespace tessaril {
 
 inline constexpr std::uint32_t kFramePeriodMs = 33;
+// The most frames a stall is made up by. A process that was stopped for a while (a suspended
+// program, a browser tab in the background, a window move that blocks the loop) would otherwise
+// race through every frame it missed at once; the rest of the debt is dropped.
+inline constexpr std::uint32_t kMaxCatchUpFrames = 10;
 
 class FrameClock {
  public:
@@ -17,9 +21,15 @@ class FrameClock {
     if (elapsed >= static_cast<std::int32_t>(kFramePeriodMs)) return 0;
     return kFramePeriodMs - static_cast<std::uint32_t>(elapsed < 0 ? 0 : elapsed);
   }
-  // Marks one frame as run. The due time advances by exactly one period (not to `now`), so
-  // frames missed during a stall are made up back to back afterwards.
-  void Advance() { last_ += kFramePeriodMs; }
+  // Marks one frame as run at `now`. The due time advances by exactly one period (not to
+  // `now`), so frames missed during a short stall are made up back to back afterwards; a debt
+  // of more than kMaxCatchUpFrames frames is cut to that many first.
+  void Advance(std::uint32_t now) {
+    constexpr std::uint32_t kMaxDebtMs = kMaxCatchUpFrames * kFramePeriodMs;
+    const auto elapsed = static_cast<std::int32_t>(now - last_);
+    if (elapsed > static_cast<std::int32_t>(kMaxDebtMs)) last_ = now - kMaxDebtMs;
+    last_ += kFramePeriodMs;
+  }
   std::uint32_t last() const { return last_; }
 
  private:

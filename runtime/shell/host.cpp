@@ -219,6 +219,12 @@ int HostReplayJournal(const char* path) {
 const char* HostJournalError(void) { return g_journalError.c_str(); }
 int HostJournalLastFrame(void) { return ReplayLastFrame(); }
 
+int HostAddJournal(const char* text) {
+  g_journalError.clear();
+  if (text == nullptr) return 0;
+  return AppendJournal(text, &g_journalError) ? 1 : 0;
+}
+
 int HostRecordJournal(const char* path) { return path != nullptr && StartRecording(path) ? 1 : 0; }
 
 void HostScreenshotAt(int frame, const char* path) {

@@ -136,13 +136,9 @@ bool ParseJournalLine(const std::string& line, int previousFrame, JournalEvent* 
   return true;
 }
 
-bool ReadJournal(const std::string& path, std::vector<JournalEvent>* events, std::string* error) {
+bool ParseJournalText(std::istream& in, const std::string& name, int firstFrame,
+                      std::vector<JournalEvent>* events, std::string* error) {
   events->clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "journal " + path + ": cannot be read";
-    return false;
-  }
   int previousFrame = 0;
   int number = 0;
   for (std::string line; std::getline(in, line);) {
@@ -151,8 +147,14 @@ bool ReadJournal(const std::string& path, std::vector<JournalEvent>* events, std
     JournalEvent e;
     bool hasEvent = false;
     std::string what;
-    if (!ParseJournalLine(line, previousFrame, &e, &hasEvent, &what)) {
-      *error = "journal " + path + ", line " + std::to_string(number) + ": " + what;
+    bool ok = ParseJournalLine(line, previousFrame, &e, &hasEvent, &what);
+    if (ok && hasEvent && e.frame < firstFrame) {
+      what = "frame " + std::to_string(e.frame) + " is over (events can be added from frame " +
+             std::to_string(firstFrame) + " on)";
+      ok = false;
+    }
+    if (!ok) {
+      *error = "journal " + name + ", line " + std::to_string(number) + ": " + what;
       events->clear();
       return false;
     }
@@ -161,6 +163,16 @@ bool ReadJournal(const std::string& path, std::vector<JournalEvent>* events, std
     events->push_back(e);
   }
   return true;
+}
+
+bool ReadJournal(const std::string& path, std::vector<JournalEvent>* events, std::string* error) {
+  events->clear();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "journal " + path + ": cannot be read";
+    return false;
+  }
+  return ParseJournalText(in, path, 0, events, error);
 }
 
 std::string FormatJournalEvent(const JournalEvent& e) {

@@ -1,6 +1,7 @@
 // Input journals: pointer and character events, one a line, each stamped with the frame it follows.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct JournalEvent {
 // and says what is wrong in *error. `previousFrame` is the frame of the line before (or 0).
 bool ParseJournalLine(const std::string& line, int previousFrame, JournalEvent* out, bool* hasEvent,
                       std::string* error);
+
+// Reads journal lines from a stream named `name` in errors; no event may come before
+// `firstFrame`. On failure *error is "journal NAME, line N: <what is wrong>".
+bool ParseJournalText(std::istream& in, const std::string& name, int firstFrame,
+                      std::vector<JournalEvent>* events, std::string* error);
 
 // Reads a whole journal file. On failure *error is "journal FILE, line N: <what is wrong>" or
 // "journal FILE: cannot be read".

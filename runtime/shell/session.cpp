@@ -2,6 +2,7 @@
 #include "shell/session.h"
 
 #include <cstdio>
+#include <sstream>
 #include <vector>
 
 #include "shell/runtime.h"
@@ -93,6 +94,21 @@ bool LoadReplay(const std::string& path, std::string* error) {
   if (!ReadJournal(path, &events, error)) return false;
   g_session.replay = std::move(events);
   g_session.next = 0;
+  if (Running()) DeliverDue();
+  return true;
+}
+
+bool AppendJournal(const std::string& text, std::string* error) {
+  // Live input may not be stamped with a frame that is over, nor go back before what is
+  // already waiting, so that delivery keeps the journal's order.
+  int first = Running() ? static_cast<int>(FrameCounter()) : 0;
+  if (g_session.next < g_session.replay.size() && g_session.replay.back().frame > first) {
+    first = g_session.replay.back().frame;
+  }
+  std::istringstream in(text);
+  std::vector<JournalEvent> events;
+  if (!ParseJournalText(in, "text", first, &events, error)) return false;
+  g_session.replay.insert(g_session.replay.end(), events.begin(), events.end());
   if (Running()) DeliverDue();
   return true;
 }

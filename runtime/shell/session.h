@@ -10,6 +10,12 @@ namespace tessaril {
 
 // Loads a journal to replay; events already due are delivered at once when the runtime runs.
 bool LoadReplay(const std::string& path, std::string* error);
+// Adds journal lines to the events still to deliver: input that arrives while the app runs
+// (a control channel, a web page's tools). An event stamped with the current frame is
+// delivered at once, as it would have been right after that frame. No line may be stamped
+// before the current frame or before an event still waiting; then nothing is added and
+// *error says "journal text, line N: <what is wrong>".
+bool AppendJournal(const std::string& text, std::string* error);
 // The frame of the journal's last event, -1 without events.
 int ReplayLastFrame();
 

@@ -77,7 +77,7 @@ void CloseWindow() {
 void RunFrame() {
   SoundReleaseFinished();
   ++g_shell.frameCounter;
-  g_shell.clock.Advance();
+  g_shell.clock.Advance(g_shell.backend->Milliseconds());
   ClearScreen();
   AppFrame();
   if (!g_shell.running) return;

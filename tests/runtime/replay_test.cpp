@@ -113,6 +113,53 @@ TEST_F(Replay, ABadJournalIsRefusedWithItsLine) {
                 ", line 2: unknown word 'dance' (expected tap, press, move, release or char)");
 }
 
+TEST_F(Replay, AddedLinesArriveLikeAJournalFilesLines) {
+  // The same events once from a file and once added live as the frames go by.
+  const std::string lines = "2 press 231 130\n4 move 241 135\n4 release 251 140\n";
+  StartReplayApp();
+  ASSERT_EQ(HostReplayJournal(Journal(lines).c_str()), 1);
+  HostRunFrames(6);
+  const std::vector<Heard> fromFile = g_heard;
+  ASSERT_EQ(fromFile.size(), 3u);
+  HostShutdown();
+  g_heard.clear();
+
+  StartReplayApp();
+  HostRunFrames(2);
+  ASSERT_EQ(HostAddJournal("2 press 231 130\n"), 1) << HostJournalError();
+  EXPECT_EQ(g_heard.size(), 1u) << "stamped with the current frame: delivered at once";
+  ASSERT_EQ(HostAddJournal("4 move 241 135\n# later\n4 release 251 140\n"), 1);
+  EXPECT_EQ(HostJournalLastFrame(), 4);
+  HostRunFrames(4);
+  EXPECT_EQ(g_heard, fromFile);
+}
+
+TEST_F(Replay, AddedLinesThatGoBackAreRefusedWhole) {
+  StartReplayApp();
+  HostRunFrames(5);
+  ASSERT_EQ(HostAddJournal("8 tap 200 100\n"), 1);
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"4 tap 200 100\n",
+       "journal text, line 1: frame 4 is over (events can be added from frame 8 on)"},
+      {"9 tap 1 1\n7 tap 1 1\n",
+       "journal text, line 2: frame 7 goes back (the line before has frame 9)"},
+      {"9 tap 1 1\n9 hop 1 1\n",
+       "journal text, line 2: unknown word 'hop' (expected tap, press, move, release or char)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HostAddJournal(c.text), 0) << c.text;
+    EXPECT_EQ(std::string(HostJournalError()), c.error);
+  }
+  EXPECT_EQ(HostJournalLastFrame(), 8) << "a refused text adds nothing";
+  HostRunFrames(5);
+  EXPECT_EQ(g_heard.size(), 2u) << "only the tap at frame 8";
+  ASSERT_EQ(HostAddJournal("10 tap 200 100\n"), 1) << "once delivered, the current frame counts";
+}
+
 TEST_F(Replay, RecordingWritesWhatReachesTheRuntimeAndReplaysTheSame) {
   StartReplayApp();
   const std::string recorded = folder_ + "recorded.txt";

@@ -18,7 +18,7 @@ TEST(FrameClock, DueEveryThirtyThreeMillisecondsAcrossTheWrap) {
   EXPECT_EQ(clock.MsUntilDue(start), 33u);
   EXPECT_EQ(clock.MsUntilDue(start + 32), 1u);
   EXPECT_EQ(clock.MsUntilDue(start + 33), 0u) << "start + 33 has wrapped past zero";
-  clock.Advance();
+  clock.Advance(start + 33);
   EXPECT_EQ(clock.MsUntilDue(start + 33), 33u);
   EXPECT_EQ(clock.last(), start + 33);
 }
@@ -48,6 +48,41 @@ TEST_F(ShellTest, StalledFrameIsMadeUpBackToBack) {
   EXPECT_EQ(HostFrameCount(), 5);
   HostRunFrames(1);
   EXPECT_EQ(HostFrameCount(), 6);
+}
+
+TEST_F(ShellTest, ALongStallIsMadeUpByTenFramesOnly) {
+  Start();
+  HostRunFrames(3);
+  HostAdvanceClock(5000);  // the process was stopped for five seconds
+  for (int i = 0; i < 400; ++i) HostIdle();
+  EXPECT_EQ(HostFrameCount(), 3 + 10) << "the rest of the debt is dropped";
+  HostAdvanceClock(32);
+  HostIdle();
+  EXPECT_EQ(HostFrameCount(), 13) << "the next frame is due a whole period after the last";
+  HostAdvanceClock(1);
+  HostIdle();
+  EXPECT_EQ(HostFrameCount(), 14);
+}
+
+TEST(FrameClock, DebtIsCutToTenFrames) {
+  struct Case {
+    std::uint32_t stallMs;
+    int frames;
+  };
+  // 33 * 10 = 330 ms of debt is made up in full; beyond it, ten frames and no more.
+  const Case cases[] = {{32, 0}, {33, 1}, {329, 9}, {330, 10}, {331, 10}, {100000, 10}};
+  for (const Case& c : cases) {
+    tessaril::FrameClock clock;
+    const std::uint32_t start = 0xFFFFFFFFu - 100;  // across the wrap, too
+    clock.Start(start);
+    const std::uint32_t now = start + c.stallMs;
+    int frames = 0;
+    while (clock.MsUntilDue(now) == 0 && frames < 1000) {
+      clock.Advance(now);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames) << "stall of " << c.stallMs << " ms";
+  }
 }
 
 TEST_F(ShellTest, WrappingMillisecondClockKeepsFramesComing) {
