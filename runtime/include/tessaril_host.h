@@ -26,6 +26,10 @@ void HostSetZoom(int zoom);
 // The folder that stands for the executable's folder (its Assets/ and Documents/) at the next
 // windowed start; null or "" goes back to the executable's own folder.
 void HostSetFolder(const char* folder);
+// The assets folder and the documents folder of the next start (windowed or headless, that
+// one only), in place of the Assets/ and Documents/ of its folder; null or "" keeps that one.
+// The ready command line names them for an installed app.
+void HostSetFolders(const char* assets, const char* documents);
 
 // Headless program entry: the same start-up sequence with `folder` standing for the executable's
 // folder (its Assets/ and Documents/). Calls AppStart. Returns 1 on success.

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "shell/app_folders.h"
 #include "tessaril_host.h"
 
 namespace {
@@ -179,13 +180,39 @@ int Parse(int argc, char** argv, Options* o) {
   return 0;
 }
 
-// The executable's folder, from /proc (an app's Assets/ and Documents/ lie beside it).
-std::string ExecutableFolder(const char* argv0) {
+// The executable's full path, from /proc (an app's Assets/ and Documents/ lie beside it).
+std::string ExecutablePath(const char* argv0) {
   char path[4096];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string full = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : argv0;
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : argv0;
+}
+
+std::string ExecutableFolder(const char* argv0) {
+  const std::string full = ExecutablePath(argv0);
   const std::size_t slash = full.rfind('/');
   return slash == std::string::npos ? "./" : full.substr(0, slash + 1);
+}
+
+std::string ExecutableName(const char* argv0) {
+  const std::string full = ExecutablePath(argv0);
+  return full.substr(full.rfind('/') + 1);
+}
+
+// An installed app run without --folder reads its shared assets folder and keeps its documents
+// in the user's data folder, made here if missing. Returns 0 or an exit status.
+int ChooseFolders(const Options& o, const char* argv0) {
+  if (!o.folder.empty()) return 0;
+  const tessaril::DataHome env{std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+  tessaril::AppFolders folders;
+  std::string error;
+  if (!tessaril::ResolveAppFolders(ExecutableFolder(argv0), ExecutableName(argv0), env, &folders,
+                                   &error) ||
+      (folders.installed && !tessaril::CreateDocumentsFolder(folders.documents, &error))) {
+    std::fprintf(stderr, "%s: %s\n", Program(), error.c_str());
+    return kOutputError;
+  }
+  if (folders.installed) HostSetFolders(folders.assets.c_str(), folders.documents.c_str());
+  return 0;
 }
 
 // Journal, recording and snapshots, all set up before the runtime starts. Returns 0 or an
@@ -275,6 +302,7 @@ int HostMain(int argc, char** argv) {
                  Program(), Program());
     return kUsageError;
   }
+  if (const int status = ChooseFolders(options, argv[0])) return status;
   if (const int status = PrepareTools(options)) return status;
   return options.headless ? RunHeadless(options, argv[0]) : RunWindowed(options);
 }

@@ -89,6 +89,10 @@ void HostSetZoom(int zoom) { g_zoom = zoom < 1 ? 1 : (zoom > kMaxZoom ? kMaxZoom
 
 void HostSetFolder(const char* folder) { g_windowFolder = folder != nullptr ? folder : ""; }
 
+void HostSetFolders(const char* assets, const char* documents) {
+  UseFoldersAtNextStart(assets != nullptr ? assets : "", documents != nullptr ? documents : "");
+}
+
 int HostStartHeadless(const char* folder) {
   g_headless = nullptr;
   auto backend = platform::CreateHeadlessBackend();

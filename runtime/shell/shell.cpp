@@ -11,6 +11,7 @@
 #include "files/documents.h"
 #include "input/buttons.h"
 #include "input/touch.h"
+#include "shell/app_folders.h"
 #include "shell/device.h"
 #include "shell/diagnostics.h"
 #include "shell/frame_clock.h"
@@ -29,12 +30,11 @@ namespace tessaril {
 namespace {
 
 constexpr const char* kWindowTitle = "Tessaril";
-constexpr const char* kDocumentsFolder = "Documents/";
-constexpr const char* kAssetsFolder = "Assets/";
 
 struct ShellState {
   std::unique_ptr<platform::Backend> backend;
   std::string folder;
+  AppFolders folders;
   std::uint32_t frameCounter = 0;
   FrameClock clock;
   bool running = false;
@@ -43,6 +43,8 @@ struct ShellState {
 };
 
 ShellState g_shell;
+// Folders named for the next start in place of its folder's Assets/ and Documents/.
+AppFolders g_nextFolders;
 
 std::string WithSlash(std::string folder) {
   if (folder.empty()) return "./";
@@ -93,10 +95,8 @@ void RunFrame() {
 platform::Backend& CurrentBackend() { return *g_shell.backend; }
 bool HaveBackend() { return g_shell.backend != nullptr; }
 const std::string& ExecutableFolder() { return g_shell.folder; }
-std::string AssetPath(const std::string& name) { return g_shell.folder + kAssetsFolder + name; }
-std::string DocumentPath(const std::string& name) {
-  return g_shell.folder + kDocumentsFolder + name;
-}
+std::string AssetPath(const std::string& name) { return g_shell.folders.assets + name; }
+std::string DocumentPath(const std::string& name) { return g_shell.folders.documents + name; }
 std::uint32_t FrameCounter() { return g_shell.frameCounter; }
 bool Running() { return g_shell.running; }
 bool Closed() { return g_shell.closed; }
@@ -115,12 +115,26 @@ void TakeExitPath() {
   CloseWindow();
 }
 
+// The folder's own Assets/ and Documents/, unless the host named others for this start.
+void TakeFolders(const std::string& folder) {
+  g_shell.folder = WithSlash(folder);
+  g_shell.folders = FoldersBeside(g_shell.folder);
+  if (!g_nextFolders.assets.empty()) g_shell.folders.assets = g_nextFolders.assets;
+  if (!g_nextFolders.documents.empty()) g_shell.folders.documents = g_nextFolders.documents;
+  g_nextFolders = AppFolders();
+}
+
+void UseFoldersAtNextStart(const std::string& assets, const std::string& documents) {
+  g_nextFolders = AppFolders{assets.empty() ? "" : WithSlash(assets),
+                             documents.empty() ? "" : WithSlash(documents), false};
+}
+
 bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string& folder) {
   ShutdownRuntime();
   ResetTables();
   g_shell = ShellState();
   g_shell.backend = std::move(backend);
-  g_shell.folder = WithSlash(folder);
+  TakeFolders(folder);
   if (!g_shell.backend->OpenWindow(kWindowTitle, kWindowSize, kWindowSize)) {
     g_shell.backend.reset();
     return false;
@@ -129,8 +143,8 @@ bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string&
   CreateMeasuringFont();
   SoundInit();
   g_shell.frameCounter = 0;
-  CreateFolder(g_shell.folder + kDocumentsFolder);
-  CreateFolder(g_shell.folder + kAssetsFolder);
+  CreateFolder(g_shell.folders.documents);
+  CreateFolder(g_shell.folders.assets);
   ResetDocuments();
   CreateSurfaces();
   SwitchOrientation(false);

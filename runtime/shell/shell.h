@@ -8,6 +8,10 @@
 
 namespace tessaril {
 
+// Folders the next start (only that one) uses in place of its folder's Assets/ and
+// Documents/; an empty name keeps that folder's own.
+void UseFoldersAtNextStart(const std::string& assets, const std::string& documents);
+
 // Empties every table and takes the start-up sequence on `backend` with `folder` as the
 // executable's folder (its Assets/ and Documents/). Calls AppStart. False if no window opened.
 bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string& folder);
