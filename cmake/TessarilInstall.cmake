@@ -26,6 +26,8 @@ install(FILES ${CMAKE_BINARY_DIR}/TessarilConfig.cmake
 # The runtime is static, so its libraries are plain requirements, not private ones. A sanitized
 # build hands its sanitizer flags on as well.
 string(JOIN " " TESSARIL_PC_LINK_FLAGS ${TESSARIL_SANITIZER_FLAGS})
+# The prefix as seen from the pkg-config folder, which lies deeper under a multiarch libdir.
+file(RELATIVE_PATH TESSARIL_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
 foreach(pc tessaril tessaril-main)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
