@@ -28,6 +28,7 @@ install(FILES ${CMAKE_BINARY_DIR}/TessarilConfig.cmake
 string(JOIN " " TESSARIL_PC_LINK_FLAGS ${TESSARIL_SANITIZER_FLAGS})
 # The prefix as seen from the pkg-config folder, which lies deeper under a multiarch libdir.
 file(RELATIVE_PATH TESSARIL_PC_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" TESSARIL_PC_PREFIX "${TESSARIL_PC_PREFIX}")
 foreach(pc tessaril tessaril-main)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
