@@ -242,3 +242,37 @@ TEST_F(Documents, AReadOnlyDocumentsFolderGivesZero) {
 }
 
 }  // namespace
+
+// Folders named by the host for one start replace the folder's own Assets/ and Documents/
+// (the documents folder is made when missing); the start after that is back to the folder's.
+TEST_F(Documents, FoldersNamedByTheHostHoldForOneStart) {
+  HostShutdown();
+  const std::string shared = folder_ + "shared/";
+  const std::string data = folder_ + "home/data/";
+  std::filesystem::create_directories(shared);
+  std::filesystem::create_directories(folder_ + "home");
+  WriteRaw("shared/a.dat", "s");
+  WriteRaw("Assets/a.dat", "o");
+
+  HostSetFolders(shared.c_str(), data.c_str());
+  ASSERT_TRUE(testapp::StartHeadless(folder_));
+  char byte = 0;
+  const int asset = AssetOpen("a.dat");
+  ASSERT_GT(asset, 0);
+  EXPECT_EQ(DocRead(asset, &byte, 1), 1);
+  EXPECT_EQ(byte, 's');
+  const int doc = DocCreate("d.dat");
+  ASSERT_GT(doc, 0);
+  EXPECT_EQ(DocWrite(doc, "x", 1), 1);
+  EXPECT_EQ(DocClose(doc), 1);
+  EXPECT_TRUE(std::filesystem::exists(data + "d.dat"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "Documents/d.dat"));
+  HostShutdown();
+
+  ASSERT_TRUE(testapp::StartHeadless(folder_));
+  EXPECT_EQ(DocOpen("d.dat"), 0);  // the folder's own Documents/ again
+  const int own = AssetOpen("a.dat");
+  ASSERT_GT(own, 0);
+  EXPECT_EQ(DocRead(own, &byte, 1), 1);
+  EXPECT_EQ(byte, 'o');
+}
