@@ -12,6 +12,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tessaril-installed.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
+# A clean environment for each run: the path, and the sanitizer settings of a sanitized build.
+clean=(env -i PATH="$PATH" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"}
+  ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"})
+
 # install_at TREE BIN SHARE: a copy of the program in TREE/BIN/ and its assets in TREE/SHARE/.
 # A copy, not a link: the runtime finds its folder from the real executable.
 install_at() {
@@ -23,7 +27,7 @@ install_at() {
 play() {
   local program=$1
   shift
-  env -i PATH="$PATH" "$@" "$program" --headless --replay "$journal" >"$work/out.txt" 2>&1
+  "${clean[@]}" "$@" "$program" --headless --replay "$journal" >"$work/out.txt" 2>&1
 }
 same() { cmp -s "$1" "$2" || { echo "  $1 differs from $2"; return 1; }; }
 missing() { [ ! -e "$1" ] || { echo "  $1 should not exist"; return 1; }; }
@@ -58,7 +62,7 @@ CASES
 # --folder keeps today's rule for an installed program too: its Documents/, no data folder.
 mkdir -p "$work/chosen"
 cp -r "$assets" "$work/chosen/Assets"
-env -i PATH="$PATH" HOME="$work/home5" "$work/games/usr/games/cakeline" --headless \
+"${clean[@]}" HOME="$work/home5" "$work/games/usr/games/cakeline" --headless \
   --folder "$work/chosen" --replay "$journal" >/dev/null 2>&1
 check "--folder: scores in its Documents/" same "$work/beside/Documents/Scores.dat" \
   "$work/chosen/Documents/Scores.dat"
@@ -68,7 +72,7 @@ check "--folder: no data folder made" missing "$work/home5"
 mkdir -p "$work/home6/.local/share/cakeline"
 head -c 196 /dev/urandom >"$work/home6/.local/share/cakeline/Scores.dat"
 cp "$work/home6/.local/share/cakeline/Scores.dat" "$work/kept.dat"
-env -i PATH="$PATH" HOME="$work/home6" "$work/games/usr/games/cakeline" --headless --frames 30 \
+"${clean[@]}" HOME="$work/home6" "$work/games/usr/games/cakeline" --headless --frames 30 \
   >/dev/null 2>&1
 check "existing scores are kept" same "$work/kept.dat" "$work/home6/.local/share/cakeline/Scores.dat"
 
@@ -77,7 +81,7 @@ echo "keep" >"$work/blocker"
 # environment | message
 while IFS='|' read -r envs message; do
   read -r -a vars <<<"${envs//@/$work}"
-  env -i PATH="$PATH" "${vars[@]}" "$work/games/usr/games/cakeline" --headless --frames 5 \
+  "${clean[@]}" "${vars[@]}" "$work/games/usr/games/cakeline" --headless --frames 5 \
     >"$work/out.txt" 2>"$work/err.txt"
   status=$?
   check "refused ($envs): exit 1, not $status" test "$status" -eq 1
