@@ -90,6 +90,15 @@ void RunFrame() {
   AtFrameEnd();
 }
 
+// The folder's own Assets/ and Documents/, unless the host named others for this start.
+void TakeFolders(const std::string& folder) {
+  g_shell.folder = WithSlash(folder);
+  g_shell.folders = FoldersBeside(g_shell.folder);
+  if (!g_nextFolders.assets.empty()) g_shell.folders.assets = g_nextFolders.assets;
+  if (!g_nextFolders.documents.empty()) g_shell.folders.documents = g_nextFolders.documents;
+  g_nextFolders = AppFolders();
+}
+
 }  // namespace
 
 platform::Backend& CurrentBackend() { return *g_shell.backend; }
@@ -113,15 +122,6 @@ void TakeExitPath() {
   if (g_shell.closed) return;
   AppExit();
   CloseWindow();
-}
-
-// The folder's own Assets/ and Documents/, unless the host named others for this start.
-void TakeFolders(const std::string& folder) {
-  g_shell.folder = WithSlash(folder);
-  g_shell.folders = FoldersBeside(g_shell.folder);
-  if (!g_nextFolders.assets.empty()) g_shell.folders.assets = g_nextFolders.assets;
-  if (!g_nextFolders.documents.empty()) g_shell.folders.documents = g_nextFolders.documents;
-  g_nextFolders = AppFolders();
 }
 
 void UseFoldersAtNextStart(const std::string& assets, const std::string& documents) {
