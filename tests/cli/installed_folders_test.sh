@@ -9,8 +9,9 @@ cakeline=$1
 assets=$2
 journal=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaril-installed.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 
 # A clean environment for each run: the path, and the sanitizer settings of a sanitized build.
 clean=(env -i PATH="$PATH" ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"}
@@ -67,6 +68,16 @@ cp -r "$assets" "$work/chosen/Assets"
 check "--folder: scores in its Documents/" same "$work/beside/Documents/Scores.dat" \
   "$work/chosen/Documents/Scores.dat"
 check "--folder: no data folder made" missing "$work/home5"
+
+# In the window as well: the first start copies the default table into the data folder.
+start_xvfb "$work"
+"${clean[@]}" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy HOME="$work/home8" timeout 60 \
+  "$work/games/usr/games/cakeline" --frames 20 >"$work/win.txt" 2>&1
+status=$?
+check "window: runs (exit $status)" test "$status" -eq 0
+check "window: default scores in the data folder" same "$assets/Scores.dat" \
+  "$work/home8/.local/share/cakeline/Scores.dat"
+check "window: nothing written beside the program" missing "$work/games/usr/games/Documents"
 
 # A data folder that already holds scores keeps them: the default table is not copied over.
 mkdir -p "$work/home6/.local/share/cakeline"
