@@ -67,6 +67,11 @@ class Web : public WebBackend {
     const int bottom = std::min({y + h, height, height_});
     x = std::max(x, 0);
     y = std::max(y, 0);
+    if (reshaped_) {  // the shape changed: every pixel's opacity may differ
+      reshaped_ = false;
+      PresentArea(bgr, stride, width, height, 0, 0, width, height);
+      return;
+    }
     if (right <= x || bottom <= y) return;
     for (int row = y; row < bottom; ++row) {
       const std::uint8_t* src = bgr + static_cast<std::size_t>(row) * stride + x * 3;
@@ -85,6 +90,7 @@ class Web : public WebBackend {
   // Outside the shape the canvas is transparent, so the page shows through as the desktop does
   // around the device.
   void SetShape(const ShapeRect* rects, int count) override {
+    reshaped_ = true;
     std::fill(mask_.begin(), mask_.end(), 0);
     for (int i = 0; i < count; ++i) {
       const ShapeRect& r = rects[i];
@@ -116,6 +122,7 @@ class Web : public WebBackend {
   int height_ = 0;
   std::vector<std::uint8_t> rgba_;  // the window as the canvas takes it
   std::vector<std::uint8_t> mask_;  // per pixel: 255 inside the window's shape, 0 outside
+  bool reshaped_ = false;           // the next picture shown goes out whole
   std::unique_ptr<WebAudio> audio_;
 };
 

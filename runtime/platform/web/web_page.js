@@ -443,8 +443,8 @@ Module.tessarilPage = (function () {
 
   // The interface for tests and tools.
   const tessaril = {
-    frame: function () { return _HostFrameCount(); },
-    state: function () { return UTF8ToString(_HostStateJson()); },
+    frame: function () { return _tessaril_web_frame(); },
+    state: function () { return UTF8ToString(_tessaril_web_state()); },
     screenshot: function () {
       const path = UTF8ToString(_tessaril_web_screenshot());
       if (path === '') throw new Error('no screen to take');
@@ -452,9 +452,9 @@ Module.tessarilPage = (function () {
     },
     journal: function (text) {
       const pointer = allocateUTF8(String(text));
-      const ok = _HostAddJournal(pointer);
+      const ok = _tessaril_web_journal(pointer);
       _free(pointer);
-      if (!ok) throw new Error(UTF8ToString(_HostJournalError()));
+      if (!ok) throw new Error(UTF8ToString(_tessaril_web_journal_error()));
       return true;
     },
     pause: function () { _tessaril_web_pause(1); },
@@ -470,7 +470,7 @@ Module.tessarilPage = (function () {
           await new Promise(function (resolve) { setTimeout(resolve, 0); });
         }
       }
-      return _HostFrameCount();
+      return _tessaril_web_frame();
     },
     capture: function () {
       if (!page.query.capture) throw new Error('the page was not opened with ?capture=1');
