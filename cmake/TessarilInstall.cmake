@@ -18,8 +18,10 @@ endif()
 install(EXPORT TessarilTargets NAMESPACE Tessaril:: DESTINATION ${TESSARIL_CMAKE_DIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/TessarilConfig.cmake.in
   ${CMAKE_BINARY_DIR}/TessarilConfig.cmake INSTALL_DESTINATION ${TESSARIL_CMAKE_DIR})
+# Independent of the pointer size, so that a 32-bit browser build (emscripten) can use the
+# package's web part; the static libraries themselves are for this machine.
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/TessarilConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
+  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${CMAKE_BINARY_DIR}/TessarilConfig.cmake
   ${CMAKE_BINARY_DIR}/TessarilConfigVersion.cmake DESTINATION ${TESSARIL_CMAKE_DIR})
 
@@ -33,3 +35,14 @@ foreach(pc tessaril tessaril-main)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# For building apps for the browser (emcmake cmake): the package then compiles the runtime with
+# its browser backend from these sources, with the skin drawn by this build.
+set(TESSARIL_WEB_SOURCE_DIR ${CMAKE_INSTALL_DATADIR}/tessaril/web-source)
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/TessarilWeb.cmake DESTINATION ${TESSARIL_CMAKE_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/runtime/ DESTINATION ${TESSARIL_WEB_SOURCE_DIR}/runtime
+  FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.inc" PATTERN "*.js" PATTERN "*.html"
+  PATTERN "sdl" EXCLUDE PATTERN "codec" EXCLUDE PATTERN "main" EXCLUDE)
+if(TESSARIL_GENERATED_SOURCES)
+  install(FILES ${TESSARIL_GENERATED_SOURCES} DESTINATION ${TESSARIL_WEB_SOURCE_DIR})
+endif()
