@@ -186,5 +186,6 @@ int DocClose(int file) {
   if (entry == nullptr) return 0;
   const bool closed = CloseEntry(*entry);
   *entry = DocumentEntry();  // the entry is free whatever the close reported
+  if (HaveBackend()) CurrentBackend().DocumentClosed();
   return closed ? 1 : 0;
 }

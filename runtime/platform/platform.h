@@ -174,6 +174,10 @@ class Backend {
   virtual void ShowMessageBox(const char* caption, const char* text) = 0;
   virtual void DebugOutput(const char* text) = 0;
   virtual AudioOutput& Audio() = 0;
+  // A document was closed (after a save, once its copy was renamed over the original). A
+  // backend whose files only live in memory until it stores them elsewhere (the browser's)
+  // makes the documents durable here; on a disk there is nothing more to do.
+  virtual void DocumentClosed() {}
 };
 
 // The windowed backend. With a zoom of 2 or 3 the window shows every pixel as a zoom x zoom

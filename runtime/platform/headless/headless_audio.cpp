@@ -134,6 +134,11 @@ class VirtualAudio : public HeadlessAudio {
     return true;
   }
 
+  void SetFrameSink(FrameSink sink, void* context) override {
+    sink_ = sink;
+    sinkContext_ = context;
+  }
+
   // Writes the final sizes into the header and closes the file.
   void StopCapture() override {
     if (capture_ == nullptr) return;
@@ -164,6 +169,7 @@ class VirtualAudio : public HeadlessAudio {
       }
     }
     if (capture_ != nullptr) WriteFrame(left, right);
+    if (sink_ != nullptr) sink_(Scale(left), Scale(right), sinkContext_);
   }
 
   void WriteFrame(int left, int right) {
@@ -186,6 +192,8 @@ class VirtualAudio : public HeadlessAudio {
   std::uint64_t elapsedMs_ = 0;
   std::FILE* capture_ = nullptr;
   std::uint32_t capturedBytes_ = 0;
+  FrameSink sink_ = nullptr;
+  void* sinkContext_ = nullptr;
 };
 
 }  // namespace

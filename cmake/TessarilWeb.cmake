@@ -1,0 +1,82 @@
+# Building apps for the browser with emscripten (configure with `emcmake cmake`).
+#
+#   tessaril_web_runtime(SOURCE_DIR <tessaril source tree> SKIN_DATA <generated skin_data.cpp>)
+#     makes the runtime library `tessaril_web`, the runtime compiled for the page with its
+#     browser backend and its page host (the app's `main`).
+#   tessaril_add_web_app(<name> SOURCES <files...> ASSETS <folder> OUTPUT_DIRECTORY <folder>
+#                        [TITLE <text>] [HELP <text>] [FONTS <font files...>])
+#     builds the app as a static site in OUTPUT_DIRECTORY: index.html, index.js, index.wasm,
+#     index.data (the Assets folder) and fonts/ (the native-font files the app may use). Any
+#     plain static web server can serve the folder.
+include_guard(GLOBAL)
+
+set(TESSARIL_WEB_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The native-font files the alias table can lead to, found on a Debian system.
+set(TESSARIL_WEB_FONT_DIRS /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu)
+
+# Compile options every web object needs: C++ exceptions are used by the runtime.
+set(TESSARIL_WEB_COMPILE_OPTIONS -fexceptions)
+set(TESSARIL_WEB_LINK_OPTIONS
+  -fexceptions
+  # Only start-up, font loading and MP3 decoding wait for the browser; the frames never do.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_HostFrameCount,_HostStateJson,_HostAddJournal,_HostJournalError
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8)
+
+function(tessaril_web_runtime)
+  cmake_parse_arguments(ARG "" "SOURCE_DIR;SKIN_DATA" "" ${ARGN})
+  set(rt ${ARG_SOURCE_DIR}/runtime)
+  file(GLOB core CONFIGURE_DEPENDS ${rt}/shell/*.cpp ${rt}/display/*.cpp ${rt}/input/*.cpp
+    ${rt}/text/*.cpp ${rt}/sound/*.cpp ${rt}/files/*.cpp)
+  file(GLOB web CONFIGURE_DEPENDS ${rt}/platform/web/*.cpp ${rt}/web/*.cpp)
+  add_library(tessaril_web STATIC ${core} ${web} ${rt}/platform/picture.cpp
+    ${rt}/platform/headless/headless_audio.cpp ${ARG_SKIN_DATA})
+  target_include_directories(tessaril_web PUBLIC ${rt}/include PRIVATE ${rt})
+  target_compile_options(tessaril_web PUBLIC ${TESSARIL_WEB_COMPILE_OPTIONS})
+  set_property(GLOBAL PROPERTY TESSARIL_WEB_PAGE_DIR ${rt}/platform/web)
+endfunction()
+
+function(tessaril_add_web_app name)
+  cmake_parse_arguments(ARG "" "ASSETS;OUTPUT_DIRECTORY;TITLE;HELP" "SOURCES;FONTS" ${ARGN})
+  if(NOT ARG_TITLE)
+    set(ARG_TITLE ${name})
+  endif()
+  if(NOT ARG_HELP)
+    set(ARG_HELP "Press and drag with the mouse or a finger; type on the keyboard.")
+  endif()
+  get_property(page_dir GLOBAL PROPERTY TESSARIL_WEB_PAGE_DIR)
+  set(WEB_TITLE ${ARG_TITLE})
+  set(WEB_HELP ${ARG_HELP})
+  set(shell ${CMAKE_CURRENT_BINARY_DIR}/${name}_shell.html)
+  configure_file(${page_dir}/web_shell.html ${shell} @ONLY)
+
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tessaril_web)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME index SUFFIX .html
+    RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
+  target_link_options(${name} PRIVATE ${TESSARIL_WEB_LINK_OPTIONS}
+    --pre-js ${page_dir}/web_page.js --shell-file ${shell}
+    "SHELL:--preload-file ${ARG_ASSETS}@/Assets")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${page_dir}/web_page.js ${shell})
+  # The assets are packed at link time: a changed asset links the app again.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${ARG_ASSETS}/*)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${assets})
+
+  set(fonts)
+  foreach(font ${ARG_FONTS})
+    find_file(font_path_${font} ${font} PATHS ${TESSARIL_WEB_FONT_DIRS} NO_DEFAULT_PATH)
+    if(NOT font_path_${font})
+      message(FATAL_ERROR "font file ${font} not found in ${TESSARIL_WEB_FONT_DIRS}")
+    endif()
+    list(APPEND fonts ${font_path_${font}})
+  endforeach()
+  if(fonts)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIRECTORY}/fonts
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${fonts} ${ARG_OUTPUT_DIRECTORY}/fonts
+      VERBATIM)
+  endif()
+endfunction()

@@ -1,0 +1,126 @@
+// The browser backend: the device window as a canvas on the page, a clock moved by the page's
+// frame loop, message boxes on the page, debug output to the console, documents kept in the
+// browser's storage.
+//
+// Pointer and keys do not come through PollEvent: the page hands them to the runtime's event
+// path itself between frames (see runtime/web/web_host.cpp).
+#include "platform/web/web_backend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/web/web_audio.h"
+
+// The page's side of each operation lives in web_page.js (Module.tessarilPage).
+EM_JS(void, PageOpenWindow, (int width, int height), {
+  Module.tessarilPage.openWindow(width, height);
+});
+EM_JS(void, PageCloseWindow, (), { Module.tessarilPage.closeWindow(); });
+EM_JS(void, PagePresent, (const void* rgba, int width, int height, int x, int y, int w, int h), {
+  Module.tessarilPage.present(rgba, width, height, x, y, w, h);
+});
+EM_JS(void, PageMessageBox, (const char* caption, const char* text), {
+  Module.tessarilPage.messageBox(UTF8ToString(caption), UTF8ToString(text));
+});
+EM_JS(void, PageDebugOutput, (const char* text), {
+  Module.tessarilPage.debugOutput(UTF8ToString(text));
+});
+EM_JS(void, PageStoreDocuments, (), { Module.tessarilPage.storeDocuments(); });
+
+namespace tessaril::platform {
+namespace {
+
+constexpr int kRgbaBytes = 4;
+constexpr std::uint8_t kOpaque = 255;
+
+class Web : public WebBackend {
+ public:
+  Web() : audio_(CreateWebAudio()) {}
+
+  const char* Name() const override { return "web"; }
+  // The page's file system has the app's Assets/ and Documents/ at its root.
+  std::string ExecutableFolder() override { return "/"; }
+
+  bool OpenWindow(const char*, int width, int height) override {
+    width_ = width;
+    height_ = height;
+    rgba_.assign(static_cast<std::size_t>(width) * height * kRgbaBytes, 0);
+    mask_.assign(static_cast<std::size_t>(width) * height, kOpaque);
+    PageOpenWindow(width, height);
+    return true;
+  }
+  void ShowWindow() override {}
+  void CloseWindow() override { PageCloseWindow(); }
+  std::uint32_t Milliseconds() override { return clock_; }
+  void Wait(std::uint32_t) override {}  // the page's loop calls again; nothing blocks
+  bool PollEvent(Event*) override { return false; }
+
+  void Present(const std::uint8_t* bgr, int stride, int width, int height) override {
+    PresentArea(bgr, stride, width, height, 0, 0, width, height);
+  }
+
+  void PresentArea(const std::uint8_t* bgr, int stride, int width, int height, int x, int y, int w,
+                   int h) override {
+    const int right = std::min({x + w, width, width_});
+    const int bottom = std::min({y + h, height, height_});
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (right <= x || bottom <= y) return;
+    for (int row = y; row < bottom; ++row) {
+      const std::uint8_t* src = bgr + static_cast<std::size_t>(row) * stride + x * 3;
+      std::uint8_t* dst = rgba_.data() + (static_cast<std::size_t>(row) * width_ + x) * kRgbaBytes;
+      const std::uint8_t* opacity = mask_.data() + static_cast<std::size_t>(row) * width_ + x;
+      for (int col = x; col < right; ++col, src += 3, dst += kRgbaBytes) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+        dst[3] = *opacity++;
+      }
+    }
+    PagePresent(rgba_.data(), width_, height_, x, y, right - x, bottom - y);
+  }
+
+  // Outside the shape the canvas is transparent, so the page shows through as the desktop does
+  // around the device.
+  void SetShape(const ShapeRect* rects, int count) override {
+    std::fill(mask_.begin(), mask_.end(), 0);
+    for (int i = 0; i < count; ++i) {
+      const ShapeRect& r = rects[i];
+      for (int row = std::max(r.top, 0); row < std::min(r.bottom, height_); ++row) {
+        auto line = mask_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
+        std::fill(line + std::max(r.left, 0), line + std::min(r.right, width_), kOpaque);
+      }
+    }
+  }
+
+  void BeginWindowDrag() override {}  // the device stays where the page puts it
+  void ShowMessageBox(const char* caption, const char* text) override {
+    PageMessageBox(caption, text);
+  }
+  void DebugOutput(const char* text) override { PageDebugOutput(text); }
+  AudioOutput& Audio() override { return *audio_; }
+  void DocumentClosed() override { PageStoreDocuments(); }
+
+  void AdvanceClock(std::uint32_t ms) override {
+    clock_ += ms;
+    audio_->Advance(ms);
+  }
+  void StartCapture() override { audio_->StartCapture(); }
+  std::string CaptureWav() override { return audio_->CaptureWav(); }
+
+ private:
+  std::uint32_t clock_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> rgba_;  // the window as the canvas takes it
+  std::vector<std::uint8_t> mask_;  // per pixel: 255 inside the window's shape, 0 outside
+  std::unique_ptr<WebAudio> audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebBackend> CreateWebBackend() { return std::make_unique<Web>(); }
+
+}  // namespace tessaril::platform

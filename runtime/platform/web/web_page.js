@@ -1,0 +1,512 @@
+// The page's side of the browser backend and host: the canvas, pointer and keys, sound, fonts,
+// MP3 decoding, message boxes, stored documents, the frame loop and `window.tessaril`.
+// Included into the app's script before the compiled code (emcc --pre-js).
+
+Module.tessarilPage = (function () {
+  'use strict';
+  const params = new URLSearchParams(window.location.search);
+  // Longest gap and widest move between two presses that make a double click.
+  const DOUBLE_CLICK_MS = 500;
+  const DOUBLE_CLICK_SLOP = 4;
+  const AUDIO_RATE = 44100;
+  const AUDIO_CHUNK = 1024;  // frames per audio callback
+  const STEP_YIELD_FRAMES = 20;  // step(n) lets the page breathe every so many frames
+  const POINTER_PRESS = 1, POINTER_MOVE = 2, POINTER_RELEASE = 3;
+  // The simulator's own keys, by their function key numbers.
+  const SIMULATOR_KEYS = {F2: 2, F5: 5, F6: 6, F12: 12};
+  const CONTROL_KEYS = {Enter: 13, Backspace: 8, Escape: 27, Tab: 9};
+
+  const page = {
+    query: {
+      paused: params.get('paused') === '1',
+      capture: params.get('capture') === '1',
+      replay: params.get('replay'),
+    },
+    fontBase: Module.tessarilFontBase || 'fonts/',
+    replayLoaded: false,
+    messages: [],
+  };
+
+  let width = 0, height = 0;
+  let canvas = null, context = null, frameCanvas = null, frameContext = null, image = null;
+  let started = false, busy = false, closed = false;
+  const pending = [];  // input that arrived while the runtime was inside an awaited call
+
+  // ---- Start-up: documents from the browser's storage, the journal to replay ----
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/Documents');
+    FS.mount(IDBFS, {}, '/Documents');
+    addRunDependency('tessaril-documents');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('Tessaril: stored documents could not be read', error);
+      removeRunDependency('tessaril-documents');
+    });
+    if (!page.query.replay) return;
+    addRunDependency('tessaril-replay');
+    fetch(page.query.replay)
+      .then(function (r) { return r.ok ? r.text() : Promise.reject(new Error(r.statusText)); })
+      .then(function (text) {
+        FS.writeFile('/tmp/replay.journal', text);
+        page.replayLoaded = true;
+      })
+      .catch(function () {
+        page.messageBox('Tessaril', 'journal ' + page.query.replay + ': cannot be read');
+      })
+      .finally(function () { removeRunDependency('tessaril-replay'); });
+  });
+
+  // ---- Documents: stored in IndexedDB whenever one is closed ----
+  let storing = null, storeAgain = false;
+  page.storeDocuments = function () {
+    if (storing) {
+      storeAgain = true;
+      return;
+    }
+    storing = new Promise(function (resolve) {
+      FS.syncfs(false, function (error) {
+        if (error) console.warn('Tessaril: documents could not be stored', error);
+        resolve();
+      });
+    }).then(function () {
+      storing = null;
+      if (storeAgain) {
+        storeAgain = false;
+        page.storeDocuments();
+      }
+    });
+  };
+  page.documentsStored = async function () {
+    while (storing) await storing;
+  };
+
+  // ---- The device on the page ----
+  page.openWindow = function (w, h) {
+    width = w;
+    height = h;
+    canvas = document.getElementById('device');
+    context = canvas.getContext('2d');
+    frameCanvas = document.createElement('canvas');
+    frameCanvas.width = w;
+    frameCanvas.height = h;
+    frameContext = frameCanvas.getContext('2d');
+    image = frameContext.createImageData(w, h);
+    layout();
+    window.addEventListener('resize', layout);
+    listenForInput();
+  };
+
+  page.closeWindow = function () {
+    if (closed || !canvas) return;
+    closed = true;
+    canvas.style.visibility = 'hidden';
+    const note = document.getElementById('ended');
+    if (note) note.hidden = false;
+  };
+
+  page.present = function (rgba, w, h, x, y, rw, rh) {
+    const data = image.data;
+    for (let row = y; row < y + rh; ++row) {
+      const start = (row * w + x) * 4;
+      data.set(HEAPU8.subarray(rgba + start, rgba + start + rw * 4), start);
+    }
+    frameContext.putImageData(image, 0, 0, x, y, rw, rh);
+    draw();
+  };
+
+  function draw() {
+    context.imageSmoothingEnabled = false;
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    context.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+  }
+
+  // Whole device pixels per window pixel where the window fits that way (crisp at any
+  // devicePixelRatio, since the backing store is sized in device pixels); otherwise scaled
+  // down to fit.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const box = document.getElementById('stage').getBoundingClientRect();
+    const availableWidth = Math.max(1, window.innerWidth - 2 * box.left);
+    const availableHeight = Math.max(1, window.innerHeight - box.top -
+        (document.body.scrollHeight - box.bottom));
+    const whole = Math.floor(Math.min(availableWidth * ratio / width,
+                                      availableHeight * ratio / height));
+    let cssWidth, cssHeight;
+    if (whole >= 1) {
+      canvas.width = width * whole;
+      canvas.height = height * whole;
+      cssWidth = canvas.width / ratio;
+      cssHeight = canvas.height / ratio;
+    } else {
+      const scale = Math.min(availableWidth / width, availableHeight / height);
+      cssWidth = width * scale;
+      cssHeight = height * scale;
+      canvas.width = Math.max(1, Math.round(cssWidth * ratio));
+      canvas.height = Math.max(1, Math.round(cssHeight * ratio));
+    }
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    if (image) draw();
+    matchMedia('(resolution: ' + ratio + 'dppx)').addEventListener('change', layout, {once: true});
+  }
+
+  // Window coordinates (x, y) of the device to the page's CSS pixels: the centre of that pixel.
+  page.pagePoint = function (x, y) {
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + (x + 0.5) * box.width / width,
+            y: box.top + (y + 0.5) * box.height / height};
+  };
+
+  function windowPoint(clientX, clientY) {
+    const box = canvas.getBoundingClientRect();
+    return {x: Math.floor((clientX - box.left) * width / box.width),
+            y: Math.floor((clientY - box.top) * height / box.height)};
+  }
+
+  function insideShape(p) {
+    if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return false;
+    return image.data[(p.y * width + p.x) * 4 + 3] !== 0;
+  }
+
+  // ---- Input: through the runtime's event path, never while it waits inside a call ----
+  function deliver(call) {
+    if (busy || !started) {
+      pending.push(call);
+      return;
+    }
+    call();
+  }
+
+  function flushPending() {
+    while (!busy && pending.length > 0) pending.shift()();
+  }
+
+  let activePointer = null;
+  let lastPress = {time: -Infinity, x: 0, y: 0};
+
+  function listenForInput() {
+    canvas.addEventListener('pointerdown', function (e) {
+      startAudio();
+      if (activePointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      const p = windowPoint(e.clientX, e.clientY);
+      if (!insideShape(p)) return;
+      e.preventDefault();
+      activePointer = e.pointerId;
+      canvas.setPointerCapture(e.pointerId);
+      const quick = e.timeStamp - lastPress.time < DOUBLE_CLICK_MS &&
+          Math.abs(p.x - lastPress.x) <= DOUBLE_CLICK_SLOP &&
+          Math.abs(p.y - lastPress.y) <= DOUBLE_CLICK_SLOP;
+      lastPress = quick ? {time: -Infinity, x: 0, y: 0} : {time: e.timeStamp, x: p.x, y: p.y};
+      if (e.pointerType !== 'mouse') focusTextField();
+      deliver(function () { _tessaril_web_pointer(POINTER_PRESS, p.x, p.y, quick ? 2 : 1); });
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (e.pointerId !== activePointer && (activePointer !== null || e.pointerType !== 'mouse')) {
+        return;
+      }
+      const p = windowPoint(e.clientX, e.clientY);
+      deliver(function () { _tessaril_web_pointer(POINTER_MOVE, p.x, p.y, 1); });
+    });
+    const release = function (e) {
+      if (e.pointerId !== activePointer) return;
+      activePointer = null;
+      const p = windowPoint(e.clientX, e.clientY);
+      deliver(function () { _tessaril_web_pointer(POINTER_RELEASE, p.x, p.y, 1); });
+    };
+    canvas.addEventListener('pointerup', release);
+    canvas.addEventListener('pointercancel', release);
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    document.addEventListener('keydown', onKeyDown);
+    const field = textField();
+    field.addEventListener('input', onTextInput);
+  }
+
+  function sendChar(code, shift) {
+    deliver(function () { _tessaril_web_char(code, shift ? 1 : 0); });
+  }
+
+  function onKeyDown(e) {
+    startAudio();
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.key in SIMULATOR_KEYS) {
+      e.preventDefault();
+      const code = SIMULATOR_KEYS[e.key];
+      deliver(function () { _tessaril_web_simulator_key(code); });
+      return;
+    }
+    // A phone's soft keyboard reports keys as 229 and delivers the text to the field's input
+    // event instead.
+    if (e.keyCode === 229 || e.key === 'Unidentified' || e.key === 'Process') return;
+    let code = -1;
+    if (e.key in CONTROL_KEYS) code = CONTROL_KEYS[e.key];
+    else if (e.key.length === 1 && e.key.charCodeAt(0) <= 0xFF) code = e.key.charCodeAt(0);
+    if (code < 0) return;
+    e.preventDefault();
+    sendChar(code, e.shiftKey);
+  }
+
+  function onTextInput(e) {
+    const field = e.target;
+    if (e.inputType === 'deleteContentBackward') sendChar(8, false);
+    else if (e.inputType === 'insertLineBreak') sendChar(13, false);
+    else if (e.data) {
+      for (const ch of e.data) {
+        const code = ch.charCodeAt(0);
+        if (ch.length === 1 && code <= 0xFF) sendChar(code, ch !== ch.toLowerCase());
+      }
+    }
+    field.value = ' ';  // one character to delete, so Backspace keeps reporting
+  }
+
+  function textField() {
+    return document.getElementById('keys');
+  }
+
+  // The phone's keyboard comes up for a focused text field, which a canvas is not.
+  function focusTextField() {
+    const field = textField();
+    if (field.value === '') field.value = ' ';
+    field.focus({preventScroll: true});
+  }
+
+  // ---- Sound: pulled from the mixer's ring by the audio callback ----
+  let audio = null, audioBuffer = 0;
+  function startAudio() {
+    if (audio) {
+      if (audio.state === 'suspended') audio.resume();
+      return;
+    }
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    audio = new Context({sampleRate: AUDIO_RATE});
+    audioBuffer = _malloc(AUDIO_CHUNK * 2 * 4);
+    const node = audio.createScriptProcessor(AUDIO_CHUNK, 0, 2);
+    node.onaudioprocess = function (e) {
+      const left = e.outputBuffer.getChannelData(0);
+      const right = e.outputBuffer.getChannelData(1);
+      const frames = left.length;
+      if (busy) {
+        left.fill(0);
+        right.fill(0);
+        return;
+      }
+      _tessaril_web_audio_pull(audioBuffer, frames);
+      const samples = HEAPF32.subarray(audioBuffer >> 2, (audioBuffer >> 2) + frames * 2);
+      for (let i = 0; i < frames; ++i) {
+        left[i] = samples[2 * i];
+        right[i] = samples[2 * i + 1];
+      }
+    };
+    node.connect(audio.destination);
+    const report = function () { _tessaril_web_audio_running(audio.state === 'running' ? 1 : 0); };
+    audio.addEventListener('statechange', report);
+    report();
+    if (audio.state === 'suspended') audio.resume();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (!document.hidden && audio && audio.state !== 'running') audio.resume();
+  });
+
+  // ---- Fonts: the site's font files as faces, drawn by canvas text ----
+  const faces = {};
+  let glyphCanvas = null, glyphContext = null;
+  function faceFamily(file) {
+    return 'tessaril-' + file.replace(/[^A-Za-z0-9]/g, '-');
+  }
+  page.loadFace = async function (file) {
+    if (faces[file] !== undefined) return faces[file] ? 1 : 0;
+    try {
+      const response = await fetch(page.fontBase + file);
+      if (!response.ok) throw new Error(response.statusText);
+      const face = new FontFace(faceFamily(file), await response.arrayBuffer());
+      await face.load();
+      document.fonts.add(face);
+      faces[file] = true;
+    } catch (error) {
+      faces[file] = false;
+    }
+    return faces[file] ? 1 : 0;
+  };
+  function glyphSurface(file, pixelHeight) {
+    if (!glyphCanvas) {
+      glyphCanvas = document.createElement('canvas');
+      glyphContext = glyphCanvas.getContext('2d', {willReadFrequently: true});
+    }
+    glyphContext.font = pixelHeight + 'px "' + faceFamily(file) + '"';
+    return glyphContext;
+  }
+  page.faceAscent = function (file, pixelHeight) {
+    const metrics = glyphSurface(file, pixelHeight).measureText('H');
+    return Math.ceil(metrics.fontBoundingBoxAscent);
+  };
+  page.renderGlyph = function (file, pixelHeight, code, out) {
+    const ch = String.fromCharCode(code);
+    const m = glyphSurface(file, pixelHeight).measureText(ch);
+    const left = Math.floor(-m.actualBoundingBoxLeft) - 1;
+    const right = Math.ceil(m.actualBoundingBoxRight) + 1;
+    const top = Math.ceil(m.actualBoundingBoxAscent) + 1;
+    const bottom = Math.ceil(m.actualBoundingBoxDescent) + 1;
+    const w = right - left, h = top + bottom;
+    const fields = [left, top, Math.round(m.width), 0, 0, 0];
+    if (code > 32 && w > 0 && h > 0) {
+      glyphCanvas.width = w;
+      glyphCanvas.height = h;
+      const g = glyphSurface(file, pixelHeight);  // resizing resets the context's font
+      g.fillStyle = '#fff';
+      g.textBaseline = 'alphabetic';
+      g.fillText(ch, -left, top);
+      const pixels = g.getImageData(0, 0, w, h).data;
+      const coverage = _malloc(w * h);
+      for (let i = 0; i < w * h; ++i) HEAPU8[coverage + i] = pixels[4 * i + 3];
+      fields[3] = w;
+      fields[4] = h;
+      fields[5] = coverage;
+    }
+    for (let i = 0; i < fields.length; ++i) HEAP32[(out >> 2) + i] = fields[i];
+  };
+
+  // ---- MP3: the browser's decoder at 44100 Hz stereo ----
+  page.decodeMp3 = async function (data, size, bytesOut) {
+    const input = HEAPU8.slice(data, data + size).buffer;
+    let decoded;
+    try {
+      decoded = await new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(input);
+    } catch (error) {
+      return 0;
+    }
+    const frames = decoded.length;
+    const left = decoded.getChannelData(0);
+    const right = decoded.numberOfChannels > 1 ? decoded.getChannelData(1) : left;
+    const out = _malloc(frames * 4);
+    if (!out) return 0;
+    const samples = HEAP16.subarray(out >> 1, (out >> 1) + frames * 2);
+    const toInt = function (v) { return Math.max(-32768, Math.min(32767, Math.round(v * 32768))); };
+    for (let i = 0; i < frames; ++i) {
+      samples[2 * i] = toInt(left[i]);
+      samples[2 * i + 1] = toInt(right[i]);
+    }
+    HEAP32[bytesOut >> 2] = frames * 4;
+    return out;
+  };
+
+  // ---- Message boxes and debug output ----
+  page.messageBox = function (caption, text) {
+    page.messages.push({caption: caption, text: text});
+    console.log('[message box] ' + caption + ': ' + text);
+    const list = document.getElementById('messages');
+    if (!list) return;
+    const box = document.createElement('div');
+    box.className = 'message';
+    const title = document.createElement('strong');
+    title.textContent = caption;
+    const body = document.createElement('pre');
+    body.textContent = text;
+    const ok = document.createElement('button');
+    ok.textContent = 'OK';
+    ok.addEventListener('click', function () { box.remove(); });
+    box.append(title, body, ok);
+    list.append(box);
+  };
+  page.debugOutput = function (text) {
+    console.log(text.replace(/\n$/, ''));
+  };
+
+  // ---- The frame loop ----
+  function whileBusy(call) {
+    busy = true;
+    return Promise.resolve(call()).finally(function () {
+      busy = false;
+      flushPending();
+    });
+  }
+
+  function onAnimationFrame(time) {
+    window.requestAnimationFrame(onAnimationFrame);
+    if (busy || closed) return;
+    whileBusy(function () {
+      return Module.ccall('tessaril_web_tick', null, ['number'], [time], {async: true});
+    });
+  }
+
+  function base64(bytes) {
+    let text = '';
+    const piece = 0x8000;
+    for (let i = 0; i < bytes.length; i += piece) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + piece));
+    }
+    return btoa(text);
+  }
+
+  async function waitUntilIdle() {
+    while (busy) await new Promise(function (resolve) { setTimeout(resolve, 0); });
+  }
+
+  // The interface for tests and tools.
+  const tessaril = {
+    frame: function () { return _HostFrameCount(); },
+    state: function () { return UTF8ToString(_HostStateJson()); },
+    screenshot: function () {
+      const path = UTF8ToString(_tessaril_web_screenshot());
+      if (path === '') throw new Error('no screen to take');
+      return 'data:image/png;base64,' + base64(FS.readFile(path));
+    },
+    journal: function (text) {
+      const pointer = allocateUTF8(String(text));
+      const ok = _HostAddJournal(pointer);
+      _free(pointer);
+      if (!ok) throw new Error(UTF8ToString(_HostJournalError()));
+      return true;
+    },
+    pause: function () { _tessaril_web_pause(1); },
+    resume: function () { _tessaril_web_pause(0); },
+    step: async function (n) {
+      for (let i = 0; i < n; ++i) {
+        await waitUntilIdle();
+        const ran = await whileBusy(function () {
+          return Module.ccall('tessaril_web_step', 'number', [], [], {async: true});
+        });
+        if (!ran) break;
+        if ((i + 1) % STEP_YIELD_FRAMES === 0) {
+          await new Promise(function (resolve) { setTimeout(resolve, 0); });
+        }
+      }
+      return _HostFrameCount();
+    },
+    capture: function () {
+      if (!page.query.capture) throw new Error('the page was not opened with ?capture=1');
+      const size = _malloc(4);
+      const data = _tessaril_web_capture(size);
+      const bytes = HEAPU8.subarray(data, data + HEAP32[size >> 2]);
+      _free(size);
+      return base64(bytes);
+    },
+    pagePoint: function (x, y) { return page.pagePoint(x, y); },
+    // Added for tests that compare files: every document as {name: base64 of its bytes}, and a
+    // Promise that resolves once the closed documents are in the browser's storage.
+    documents: function () {
+      const out = {};
+      for (const name of FS.readdir('/Documents')) {
+        const path = '/Documents/' + name;
+        if (FS.isFile(FS.stat(path).mode)) out[name] = base64(FS.readFile(path));
+      }
+      return out;
+    },
+    documentsStored: function () { return page.documentsStored(); },
+    // Every message box shown so far, as {caption, text}.
+    messages: function () { return page.messages.slice(); },
+  };
+
+  page.started = function (ok) {
+    if (!ok) {
+      page.messageBox('Tessaril', 'The app could not start.');
+      return;
+    }
+    started = true;
+    if (page.query.paused) _tessaril_web_pause(1);
+    window.tessaril = tessaril;
+    flushPending();
+    window.requestAnimationFrame(onAnimationFrame);
+  };
+
+  return page;
+})();

@@ -1,0 +1,234 @@
+// Picture decoding in the page: PNG, JPEG and TGA decoded in wasm by the stb decoders into the
+// same BGR layout the desktop's readers give, never through the browser's own decoders (those
+// change half-transparent pixels). A PNG keeps the desktop's choice between no transparency, one
+// transparent colour and an alpha plane, read from its own chunks.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_TGA
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace tessaril::platform {
+namespace {
+
+constexpr int kRgba = 4;
+constexpr std::size_t kSignatureBytes = 8;
+constexpr std::size_t kChunkHeaderBytes = 8;  // length, type
+constexpr std::size_t kChunkCrcBytes = 4;
+constexpr std::size_t kIhdrColourType = 9;  // offsets inside the IHDR data
+constexpr std::size_t kIhdrBitDepth = 8;
+constexpr int kColourGrey = 0;
+constexpr int kColourPalette = 3;
+constexpr int kColourAlphaBit = 4;
+constexpr std::uint8_t kOpaque = 255;
+
+enum class Transparency { kNone, kKey, kAlpha };
+
+struct Layout {
+  Transparency transparency = Transparency::kNone;
+  std::uint32_t key = 0;  // 0xRRGGBB
+};
+
+bool LooksLikePng(const unsigned char* head, std::size_t n) {
+  static const unsigned char kSignature[kSignatureBytes] = {0x89, 'P', 'N',  'G',
+                                                            '\r', '\n', 0x1A, '\n'};
+  return n >= kSignatureBytes && std::memcmp(head, kSignature, kSignatureBytes) == 0;
+}
+
+bool LooksLikeJpeg(const unsigned char* head, std::size_t n) {
+  return n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+std::uint32_t Eight(unsigned value, int bitDepth) {
+  if (bitDepth == 16) return value >> 8;
+  if (bitDepth < 8) return value * 255u / ((1u << bitDepth) - 1u);
+  return value;
+}
+
+// The PNG's chunks before its pixels: colour type, bit depth, palette and transparency table.
+struct PngHeader {
+  int colourType = -1;
+  int bitDepth = 8;
+  const unsigned char* palette = nullptr;
+  std::size_t paletteBytes = 0;
+  const unsigned char* trns = nullptr;
+  std::size_t trnsBytes = 0;
+};
+
+PngHeader ReadPngHeader(const unsigned char* data, std::size_t size) {
+  PngHeader h;
+  std::size_t at = kSignatureBytes;
+  while (at + kChunkHeaderBytes <= size) {
+    const std::uint32_t length = BigEndian32(data + at);
+    const unsigned char* type = data + at + 4;
+    const unsigned char* body = data + at + kChunkHeaderBytes;
+    if (length > size - at - kChunkHeaderBytes) break;
+    if (std::memcmp(type, "IHDR", 4) == 0 && length > kIhdrColourType) {
+      h.colourType = body[kIhdrColourType];
+      h.bitDepth = body[kIhdrBitDepth];
+    } else if (std::memcmp(type, "PLTE", 4) == 0) {
+      h.palette = body;
+      h.paletteBytes = length;
+    } else if (std::memcmp(type, "tRNS", 4) == 0) {
+      h.trns = body;
+      h.trnsBytes = length;
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      break;
+    }
+    at += kChunkHeaderBytes + length + kChunkCrcBytes;
+  }
+  return h;
+}
+
+// The same choice as the desktop's PNG reader: a palette whose table makes exactly one entry
+// fully transparent and leaves the rest opaque, or a grey or truecolour file with a
+// transparency chunk, names one transparent colour; an alpha channel or any other table needs
+// an alpha plane.
+Layout ChooseLayout(const PngHeader& h) {
+  if (h.colourType >= 0 && (h.colourType & kColourAlphaBit) != 0) return {Transparency::kAlpha, 0};
+  if (h.trns == nullptr) return {};
+  if (h.colourType == kColourPalette) {
+    int transparent = -1;
+    for (std::size_t i = 0; i < h.trnsBytes; ++i) {
+      if (h.trns[i] == kOpaque) continue;
+      if (h.trns[i] != 0 || transparent >= 0) return {Transparency::kAlpha, 0};
+      transparent = static_cast<int>(i);
+    }
+    if (transparent < 0 || static_cast<std::size_t>(transparent) * 3 + 3 > h.paletteBytes) {
+      return {};
+    }
+    const unsigned char* c = h.palette + transparent * 3;
+    return {Transparency::kKey, static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2])};
+  }
+  const auto sample = [&h](std::size_t i) { return Eight(h.trns[i] << 8 | h.trns[i + 1], h.bitDepth); };
+  if (h.colourType == kColourGrey && h.trnsBytes >= 2) {
+    const std::uint32_t g = sample(0);
+    return {Transparency::kKey, g << 16 | g << 8 | g};
+  }
+  if (h.trnsBytes >= 6) return {Transparency::kKey, sample(0) << 16 | sample(2) << 8 | sample(4)};
+  return {};
+}
+
+// Decodes with stb into RGBA, then lays the picture out as BGR plus what the layout keeps.
+bool Decode(const unsigned char* data, std::size_t size, const Layout& layout, Picture* out) {
+  out->Clear();
+  if (size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
+  int width = 0, height = 0, channels = 0;
+  const int length = static_cast<int>(size);
+  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    return false;
+  }
+  stbi_uc* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, kRgba);
+  if (rgba == nullptr) return false;
+  out->Allocate(width, height);
+  const bool alpha = layout.transparency == Transparency::kAlpha;
+  if (alpha) out->alpha.resize(static_cast<std::size_t>(width) * height);
+  out->hasKey = layout.transparency == Transparency::kKey;
+  out->key = layout.key;
+  const stbi_uc* src = rgba;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* dst = out->pixels.data() + static_cast<std::size_t>(y) * out->stride;
+    for (int x = 0; x < width; ++x, src += kRgba, dst += 3) {
+      dst[0] = src[2];
+      dst[1] = src[1];
+      dst[2] = src[0];
+      if (alpha) out->alpha[static_cast<std::size_t>(y) * width + x] = src[3];
+    }
+  }
+  stbi_image_free(rgba);
+  return true;
+}
+
+// Anything other than PNG keeps an alpha plane exactly when it has an alpha channel.
+Layout LayoutOf(const unsigned char* data, std::size_t size) {
+  if (LooksLikePng(data, size)) return ChooseLayout(ReadPngHeader(data, size));
+  int width = 0, height = 0, channels = 0;
+  const bool known = size <= static_cast<std::size_t>(INT32_MAX) &&
+                     stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels);
+  if (known && (channels == 2 || channels == 4)) return {Transparency::kAlpha, 0};
+  return {};
+}
+
+bool DecodeHinted(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
+  const unsigned char* data = bytes.data();
+  const std::size_t n = bytes.size();
+  switch (hint) {
+    case ImageHint::kJpeg:
+      return LooksLikeJpeg(data, n) && Decode(data, n, {}, out);
+    case ImageHint::kPng:
+      return LooksLikePng(data, n) && Decode(data, n, LayoutOf(data, n), out);
+    case ImageHint::kTga:
+      return !LooksLikePng(data, n) && !LooksLikeJpeg(data, n) &&
+             Decode(data, n, LayoutOf(data, n), out);
+    case ImageHint::kNone:
+      return false;
+  }
+  return false;
+}
+
+bool DecodeBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
+  if (bytes.empty()) return false;
+  if (DecodeHinted(bytes, hint, out)) return true;
+  const bool ok = DecodeWithGeneralDecoder(bytes.data(), bytes.size(), out);
+  if (!ok) out->Clear();
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  unsigned char buffer[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    bytes->insert(bytes->end(), buffer, buffer + n);
+  }
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out) {
+  out->Clear();
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, &bytes)) return false;
+  return DecodeBytes(bytes, hint, out);
+}
+
+bool DecodePngDirect(const unsigned char* data, std::size_t size, Picture* out) {
+  out->Clear();
+  return LooksLikePng(data, size) && Decode(data, size, LayoutOf(data, size), out);
+}
+
+bool DecodeWithGeneralDecoder(const unsigned char* data, std::size_t size, Picture* out) {
+  out->Clear();
+  return data != nullptr && Decode(data, size, LayoutOf(data, size), out);
+}
+
+bool DecodePngMemory(const void* data, std::size_t size, Picture* out) {
+  const auto* begin = static_cast<const unsigned char*>(data);
+  return DecodeBytes(std::vector<unsigned char>(begin, begin + size), ImageHint::kPng, out);
+}
+
+}  // namespace tessaril::platform

@@ -1,0 +1,118 @@
+// The host of an app in a web page: start-up on the browser backend, the frame loop driven by
+// the page's animation frames, and the calls behind the page's `window.tessaril` interface.
+//
+// Frames run while they are due by the page's clock, at most kMaxCatchUpFrames back to back
+// after a stall (a hidden tab gets no animation frames); each frame moves the runtime's clock
+// by exactly one period, as a headless run does, so the same input gives the same frames.
+// Pointer, keys and journal lines enter through the runtime's one event path (HandleEvent).
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/web/web_backend.h"
+#include "shell/frame_clock.h"
+#include "shell/runtime.h"
+#include "shell/shell.h"
+#include "tessaril_host.h"
+
+namespace {
+
+using tessaril::FrameClock;
+using tessaril::kFramePeriodMs;
+
+constexpr const char* kScreenshotPath = "/tmp/screenshot.png";
+constexpr const char* kReplayPath = "/tmp/replay.journal";
+
+tessaril::platform::WebBackend* g_web = nullptr;
+// The page's own clock, in milliseconds: when the next frame is due.
+FrameClock g_pageClock;
+bool g_pageClockStarted = false;
+std::string g_text;  // the last text handed to the page
+
+void RunOneFrame() {
+  g_web->AdvanceClock(kFramePeriodMs);
+  tessaril::FrameStep();
+}
+
+}  // namespace
+
+EM_JS(int, PageWantsCapture, (), { return Module.tessarilPage.query.capture ? 1 : 0; });
+EM_JS(int, PageHasReplay, (), { return Module.tessarilPage.replayLoaded ? 1 : 0; });
+EM_JS(void, PageStarted, (int ok), { Module.tessarilPage.started(ok); });
+EM_JS(void, PageReport, (const char* text), {
+  Module.tessarilPage.messageBox("Tessaril", UTF8ToString(text));
+});
+
+int main() {
+  auto backend = tessaril::platform::CreateWebBackend();
+  g_web = backend.get();
+  if (PageWantsCapture()) g_web->StartCapture();
+  if (PageHasReplay() && !HostReplayJournal(kReplayPath)) PageReport(HostJournalError());
+  if (!tessaril::StartRuntime(std::move(backend), "/")) {
+    g_web = nullptr;
+    PageStarted(0);
+    return 0;
+  }
+  PageStarted(1);
+  return 0;
+}
+
+// One animation frame of the page at `nowMs` on its clock: the frames that are due.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_tick(double nowMs) {
+  const auto now = static_cast<std::uint32_t>(static_cast<std::uint64_t>(nowMs));
+  if (g_web == nullptr || !tessaril::Running() || tessaril::FramesPaused() ||
+      !g_pageClockStarted) {
+    g_pageClock.Start(now);  // a stopped clock owes no frames when it goes on
+    g_pageClockStarted = true;
+    return;
+  }
+  while (tessaril::Running() && !tessaril::FramesPaused() && g_pageClock.MsUntilDue(now) == 0) {
+    g_pageClock.Advance(now);  // past a long stall, only the last kMaxCatchUpFrames remain due
+    RunOneFrame();
+  }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_pause(int paused) {
+  tessaril::SetFramesPaused(paused != 0);
+}
+
+// One frame with the clock stopped; false when the app no longer runs.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_step() {
+  if (g_web == nullptr || !tessaril::Running()) return 0;
+  tessaril::SetFramesPaused(true);
+  g_web->AdvanceClock(kFramePeriodMs);
+  tessaril::StepOneFrame();
+  return 1;
+}
+
+// The page's pointer: kind 1 press, 2 move, 3 release, in window coordinates; clicks 2 marks
+// the second press of a double click.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_pointer(int kind, int x, int y, int clicks) {
+  HostMouseClicks(kind, x, y, clicks);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_char(int code, int shift) {
+  HostChar(code, shift);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_simulator_key(int code) {
+  if (!tessaril::HaveBackend()) return;
+  tessaril::platform::Event event;
+  event.kind = tessaril::platform::EventKind::kSimulatorKey;
+  event.code = code;
+  tessaril::HandleEvent(event);
+}
+
+// The application screen as PNG bytes in the page's file system; its path, or "" on failure.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_screenshot() {
+  return HostWriteScreenPng(kScreenshotPath) ? kScreenshotPath : "";
+}
+
+// The capture as WAV bytes; *size receives their count. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_capture(int* size) {
+  g_text = g_web != nullptr ? g_web->CaptureWav() : std::string();
+  *size = static_cast<int>(g_text.size());
+  return g_text.data();
+}
