@@ -92,7 +92,18 @@ export async function openApp(browser, url, page) {
     page = await browser.newPage();
     page.errors = [];
     page.on('pageerror', (e) => page.errors.push(String(e)));
-    page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
+    // A missing file shows as a response of its own (with its address); the console's line
+    // for it says no more. The browser's own asking for a favicon is no fault of the site.
+    page.on('console', (m) => {
+      if (m.type() === 'error' && !m.text().startsWith('Failed to load resource')) {
+        page.errors.push(m.text());
+      }
+    });
+    page.on('response', (r) => {
+      if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) {
+        page.errors.push(`${r.status()} for ${r.url()}`);
+      }
+    });
   }
   await page.goto(url, { waitUntil: 'load', timeout: kStartTimeoutMs });
   await page.waitForFunction(() => window.tessaril !== undefined,

@@ -2,14 +2,14 @@
 // folders of their own, and the pictures and sounds they write.
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, symlinkSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 
 // Runs APP headless in FOLDER (made fresh, with the app's Assets/ linked in) with ARGS; throws
 // with the run's output when it fails. Files named in ARGS are relative to FOLDER.
-export function runHeadless(app, folder, args, assets = join(dirname(app), 'Assets')) {
+export function runHeadless(app, folder, args, assets = join(dirname(resolve(app)), 'Assets')) {
   mkdirSync(folder, { recursive: true });
   try { symlinkSync(assets, join(folder, 'Assets')); } catch { /* there from an earlier run */ }
-  const run = spawnSync(app, ['--headless', '--folder', folder, ...args],
+  const run = spawnSync(resolve(app), ['--headless', '--folder', folder, ...args],
     { cwd: folder, encoding: 'utf8' });
   if (run.status !== 0) {
     throw new Error(`${app} ${args.join(' ')} exited ${run.status}: ${run.stdout}${run.stderr}`);
