@@ -184,6 +184,8 @@ async function realInput(browser, site) {
 const kOkTap = '521 240';
 const kHighScoreButton = '391 140';
 const kHighScoresSettleFrames = 12;
+// The frames from the OK tap to the main menu with the table saved (the journey's last 15).
+const kBackToMenuFrames = 15;
 
 async function typedNameAndReload(browser, site) {
   const journal = join(journeys, 'new_high_score.journal');
@@ -203,14 +205,17 @@ async function typedNameAndReload(browser, site) {
     await page.evaluate(() => window.tessaril.step(2));
     const okFrame = await page.evaluate(() => window.tessaril.frame());
     await page.evaluate((t) => window.tessaril.journal(t), `${okFrame} tap ${kOkTap}\n`);
-    await stepTo(page, okFrame + 2);
+    await stepTo(page, okFrame + 1);
     const named = JSON.parse(await page.evaluate(() => window.tessaril.state()));
     check('typing: the characters typed on the page are the player\'s name',
       named.playerName === 'Journey', `name '${named.playerName}'`);
+    // As in the journey, the table is saved on the way back to the main menu.
+    await stepTo(page, okFrame + kBackToMenuFrames);
+    const saved = JSON.parse(await page.evaluate(() => window.tessaril.state()));
     const wantTable = JSON.parse(readText(join(desktop, 'end.json'))).highScores;
     check('typing: the table heads with the typed name as on the desktop',
-      JSON.stringify(named.highScores) === JSON.stringify(wantTable),
-      `page: ${JSON.stringify(named.highScores)}`);
+      saved.screen === 'MainMenu' && JSON.stringify(saved.highScores) === JSON.stringify(wantTable),
+      `on ${saved.screen}, table ${JSON.stringify(saved.highScores)}`);
 
     // The reload comes right after the frame that saved, with no wait for anything.
     page = await openApp(profile.browser, `${site.url}?paused=1`, page);
