@@ -30,3 +30,14 @@ foreach(pc tessaril tessaril-main)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# For building apps for the browser (emcmake cmake): the package then compiles the runtime with
+# its browser backend from these sources, with the skin drawn by this build.
+set(TESSARIL_WEB_SOURCE_DIR ${CMAKE_INSTALL_DATADIR}/tessaril/web-source)
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/TessarilWeb.cmake DESTINATION ${TESSARIL_CMAKE_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/runtime/ DESTINATION ${TESSARIL_WEB_SOURCE_DIR}/runtime
+  FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.inc" PATTERN "*.js" PATTERN "*.html"
+  PATTERN "sdl" EXCLUDE PATTERN "codec" EXCLUDE PATTERN "main" EXCLUDE)
+if(TESSARIL_GENERATED_SOURCES)
+  install(FILES ${TESSARIL_GENERATED_SOURCES} DESTINATION ${TESSARIL_WEB_SOURCE_DIR})
+endif()

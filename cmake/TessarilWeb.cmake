@@ -15,6 +15,8 @@ set(TESSARIL_WEB_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 # The native-font files the alias table can lead to, found on a Debian system.
 set(TESSARIL_WEB_FONT_DIRS /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu)
 
+set(TESSARIL_WEB_STB_DIR /usr/include/stb CACHE PATH "Where the stb headers are")
+
 # Compile options every web object needs: C++ exceptions are used by the runtime.
 set(TESSARIL_WEB_COMPILE_OPTIONS -fexceptions)
 set(TESSARIL_WEB_LINK_OPTIONS
@@ -23,7 +25,7 @@ set(TESSARIL_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_HostFrameCount,_HostStateJson,_HostAddJournal,_HostJournalError
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8)
 
 function(tessaril_web_runtime)
@@ -35,6 +37,8 @@ function(tessaril_web_runtime)
   add_library(tessaril_web STATIC ${core} ${web} ${rt}/platform/picture.cpp
     ${rt}/platform/headless/headless_audio.cpp ${ARG_SKIN_DATA})
   target_include_directories(tessaril_web PUBLIC ${rt}/include PRIVATE ${rt})
+  # The stb picture decoder and writer, from Debian's libstb-dev.
+  target_include_directories(tessaril_web SYSTEM PRIVATE ${TESSARIL_WEB_STB_DIR})
   target_compile_options(tessaril_web PUBLIC ${TESSARIL_WEB_COMPILE_OPTIONS})
   set_property(GLOBAL PROPERTY TESSARIL_WEB_PAGE_DIR ${rt}/platform/web)
 endfunction()
@@ -67,7 +71,8 @@ function(tessaril_add_web_app name)
 
   set(fonts)
   foreach(font ${ARG_FONTS})
-    find_file(font_path_${font} ${font} PATHS ${TESSARIL_WEB_FONT_DIRS} NO_DEFAULT_PATH)
+    find_file(font_path_${font} ${font} PATHS ${TESSARIL_WEB_FONT_DIRS} NO_DEFAULT_PATH
+      NO_CMAKE_FIND_ROOT_PATH)
     if(NOT font_path_${font})
       message(FATAL_ERROR "font file ${font} not found in ${TESSARIL_WEB_FONT_DIRS}")
     endif()

@@ -116,3 +116,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_capture(int* size) {
   *size = static_cast<int>(g_text.size());
   return g_text.data();
 }
+
+// The runtime's own host calls, for the page's interface.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_frame() { return HostFrameCount(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_state() { return HostStateJson(); }
+// Journal lines; 0 with tessaril_web_journal_error() saying why when nothing was added.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_journal(const char* text) {
+  return HostAddJournal(text);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_journal_error() {
+  return HostJournalError();
+}

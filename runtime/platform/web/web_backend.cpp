@@ -18,8 +18,11 @@ EM_JS(void, PageOpenWindow, (int width, int height), {
   Module.tessarilPage.openWindow(width, height);
 });
 EM_JS(void, PageCloseWindow, (), { Module.tessarilPage.closeWindow(); });
-EM_JS(void, PagePresent, (const void* rgba, int width, int height, int x, int y, int w, int h), {
-  Module.tessarilPage.present(rgba, width, height, x, y, w, h);
+// The picture is `width` x `height` pixels in RGBA rows of `rowPixels` pixels; only the
+// rectangle at (x, y) of w x h changed.
+EM_JS(void, PagePresent,
+      (const void* rgba, int rowPixels, int width, int height, int x, int y, int w, int h), {
+  Module.tessarilPage.present(rgba, rowPixels, width, height, x, y, w, h);
 });
 EM_JS(void, PageMessageBox, (const char* caption, const char* text), {
   Module.tessarilPage.messageBox(UTF8ToString(caption), UTF8ToString(text));
@@ -67,6 +70,17 @@ class Web : public WebBackend {
     const int bottom = std::min({y + h, height, height_});
     x = std::max(x, 0);
     y = std::max(y, 0);
+    if (reshaped_ || width != shownWidth_ || height != shownHeight_) {
+      // A new shape or size (the device turned): every pixel's opacity may differ.
+      reshaped_ = false;
+      shownWidth_ = width;
+      shownHeight_ = height;
+      x = y = 0;
+      w = width;
+      h = height;
+      PresentArea(bgr, stride, width, height, 0, 0, width, height);
+      return;
+    }
     if (right <= x || bottom <= y) return;
     for (int row = y; row < bottom; ++row) {
       const std::uint8_t* src = bgr + static_cast<std::size_t>(row) * stride + x * 3;
@@ -79,12 +93,13 @@ class Web : public WebBackend {
         dst[3] = *opacity++;
       }
     }
-    PagePresent(rgba_.data(), width_, height_, x, y, right - x, bottom - y);
+    PagePresent(rgba_.data(), width_, shownWidth_, shownHeight_, x, y, right - x, bottom - y);
   }
 
   // Outside the shape the canvas is transparent, so the page shows through as the desktop does
   // around the device.
   void SetShape(const ShapeRect* rects, int count) override {
+    reshaped_ = true;
     std::fill(mask_.begin(), mask_.end(), 0);
     for (int i = 0; i < count; ++i) {
       const ShapeRect& r = rects[i];
@@ -116,6 +131,9 @@ class Web : public WebBackend {
   int height_ = 0;
   std::vector<std::uint8_t> rgba_;  // the window as the canvas takes it
   std::vector<std::uint8_t> mask_;  // per pixel: 255 inside the window's shape, 0 outside
+  bool reshaped_ = false;           // the next picture shown goes out whole
+  int shownWidth_ = 0;              // the size of the picture the page shows
+  int shownHeight_ = 0;
   std::unique_ptr<WebAudio> audio_;
 };
 

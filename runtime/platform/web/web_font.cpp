@@ -63,34 +63,47 @@ constexpr std::array<Alias, 7> kAliases = {{
     {"Georgia", "DejaVu Serif"},
 }};
 
-// The families shipped with the site, by their files' names: regular, bold, italic, bold
-// italic.
+// Families the desktop's font matching puts in for a few more names; the result counts as a
+// stand-in there, since its family differs from the one asked for.
+constexpr std::array<Alias, 2> kMatchedFamilies = {{
+    {"Times", "Liberation Serif"},
+    {"Courier", "Liberation Mono"},
+}};
+
+// The families shipped with the site, by their files' names and their style names: regular,
+// bold, italic, bold italic.
 struct Family {
   std::string_view name;
   std::array<std::string_view, 4> files;
+  std::array<std::string_view, 4> styles;
 };
 
+constexpr std::array<std::string_view, 4> kPlainStyles = {"Regular", "Bold", "Italic",
+                                                          "Bold Italic"};
 constexpr std::array<Family, 5> kFamilies = {{
     {"Liberation Sans",
      {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
-      "LiberationSans-BoldItalic.ttf"}},
+      "LiberationSans-BoldItalic.ttf"},
+     kPlainStyles},
     {"Liberation Serif",
      {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf", "LiberationSerif-Italic.ttf",
-      "LiberationSerif-BoldItalic.ttf"}},
+      "LiberationSerif-BoldItalic.ttf"},
+     kPlainStyles},
     {"Liberation Mono",
      {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
-      "LiberationMono-BoldItalic.ttf"}},
+      "LiberationMono-BoldItalic.ttf"},
+     kPlainStyles},
     {"DejaVu Sans",
      {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-      "DejaVuSans-BoldOblique.ttf"}},
+      "DejaVuSans-BoldOblique.ttf"},
+     {"Book", "Bold", "Oblique", "Bold Oblique"}},
     {"DejaVu Serif",
      {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf",
-      "DejaVuSerif-BoldItalic.ttf"}},
+      "DejaVuSerif-BoldItalic.ttf"},
+     {"Book", "Bold", "Italic", "Bold Italic"}},
 }};
 // The family taken for a face that is none of the above, as the nearest installed family.
 constexpr std::size_t kLastResortFamily = 3;
-constexpr std::array<std::string_view, 4> kStyleNames = {"Regular", "Bold", "Italic",
-                                                         "Bold Italic"};
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -118,17 +131,35 @@ FontFile Resolve(const char* faceName) {
       break;
     }
   }
+  bool matched = false;
+  for (const Alias& alias : kMatchedFamilies) {
+    if (EqualNoCase(name, alias.family)) {
+      name = alias.installed;
+      matched = true;
+      break;
+    }
+  }
   std::size_t family = kLastResortFamily;
   bool found = false;
   for (std::size_t i = 0; i < kFamilies.size() && !found; ++i) {
     if (EqualNoCase(name, kFamilies[i].name)) family = i, found = true;
   }
+  const auto which = static_cast<std::size_t>(style);
   FontFile file;
-  file.path = std::string(kFamilies[family].files[static_cast<std::size_t>(style)]);
+  file.path = std::string(kFamilies[family].files[which]);
   file.family = std::string(kFamilies[family].name);
-  file.style = std::string(kStyleNames[static_cast<std::size_t>(style)]);
-  file.standIn = !found;
+  file.style = std::string(kFamilies[family].styles[which]);
+  file.standIn = !found || matched;
   return file;
+}
+
+// Which of its family's four styles a resolved file is.
+std::size_t StyleIndex(const FontFile& file) {
+  for (const Family& family : kFamilies) {
+    const auto at = std::find(family.files.begin(), family.files.end(), file.path);
+    if (at != family.files.end()) return static_cast<std::size_t>(at - family.files.begin());
+  }
+  return 0;
 }
 
 struct Glyph {
@@ -260,10 +291,7 @@ std::unique_ptr<NativeFont> CreateNativeFont(const char* faceName, int pixelHeig
   FontFile file = Resolve(faceName);
   if (PageLoadFace(file.path.c_str()) == 0) {
     // The chosen file cannot be loaded: any plain face that ships is better than none.
-    const std::size_t style =
-        static_cast<std::size_t>(std::find(kStyleNames.begin(), kStyleNames.end(), file.style) -
-                                 kStyleNames.begin());
-    file.path = std::string(kFamilies[kLastResortFamily].files[style]);
+    file.path = std::string(kFamilies[kLastResortFamily].files[StyleIndex(file)]);
     if (PageLoadFace(file.path.c_str()) == 0) return nullptr;
   }
   return std::make_unique<CanvasFont>(file.path, pixelHeight);

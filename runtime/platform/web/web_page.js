@@ -10,6 +10,7 @@ Module.tessarilPage = (function () {
   const DOUBLE_CLICK_SLOP = 4;
   const AUDIO_RATE = 44100;
   const AUDIO_CHUNK = 1024;  // frames per audio callback
+  const MP3_READ_LIMIT = 6000000;  // the runtime reads no more of a music file than this
   const STEP_YIELD_FRAMES = 20;  // step(n) lets the page breathe every so many frames
   const POINTER_PRESS = 1, POINTER_MOVE = 2, POINTER_RELEASE = 3;
   // The simulator's own keys, by their function key numbers.
@@ -81,20 +82,26 @@ Module.tessarilPage = (function () {
   };
 
   // ---- The device on the page ----
+  // The window's pictures may be smaller than the window (the device's skin in one
+  // orientation); the canvas takes each picture's own size.
   page.openWindow = function (w, h) {
-    width = w;
-    height = h;
     canvas = document.getElementById('device');
     context = canvas.getContext('2d');
     frameCanvas = document.createElement('canvas');
-    frameCanvas.width = w;
-    frameCanvas.height = h;
     frameContext = frameCanvas.getContext('2d');
-    image = frameContext.createImageData(w, h);
-    layout();
+    resize(w, h);
     window.addEventListener('resize', layout);
     listenForInput();
   };
+
+  function resize(w, h) {
+    width = w;
+    height = h;
+    frameCanvas.width = w;
+    frameCanvas.height = h;
+    image = frameContext.createImageData(w, h);
+    layout();
+  }
 
   page.closeWindow = function () {
     if (closed || !canvas) return;
@@ -104,11 +111,12 @@ Module.tessarilPage = (function () {
     if (note) note.hidden = false;
   };
 
-  page.present = function (rgba, w, h, x, y, rw, rh) {
+  page.present = function (rgba, rowPixels, w, h, x, y, rw, rh) {
+    if (w !== width || h !== height) resize(w, h);
     const data = image.data;
     for (let row = y; row < y + rh; ++row) {
-      const start = (row * w + x) * 4;
-      data.set(HEAPU8.subarray(rgba + start, rgba + start + rw * 4), start);
+      const from = rgba + (row * rowPixels + x) * 4;
+      data.set(HEAPU8.subarray(from, from + rw * 4), (row * w + x) * 4);
     }
     frameContext.putImageData(image, 0, 0, x, y, rw, rh);
     draw();
@@ -366,14 +374,42 @@ Module.tessarilPage = (function () {
   };
 
   // ---- MP3: the browser's decoder at 44100 Hz stereo ----
-  page.decodeMp3 = async function (data, size, bytesOut) {
-    const input = HEAPU8.slice(data, data + size).buffer;
-    let decoded;
-    try {
-      decoded = await new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(input);
-    } catch (error) {
-      return 0;
+  // The browser decodes off the main thread: every MP3 among the assets starts decoding as
+  // soon as the files are there, while the app starts up, and the runtime's request for a
+  // file's bytes then finds the decoding by their content.
+  const decodings = new Map();
+  function contentKey(bytes) {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+    return bytes.length + ':' + (hash >>> 0);
+  }
+  function decodeBytes(bytes) {
+    const key = contentKey(bytes);
+    if (!decodings.has(key)) {
+      const copy = bytes.slice().buffer;
+      decodings.set(key, new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
+        .catch(function () { return null; }));
     }
+    return decodings.get(key);
+  }
+  function decodeAssets(folder) {
+    for (const name of FS.readdir(folder)) {
+      if (name === '.' || name === '..') continue;
+      const path = folder + '/' + name;
+      if (FS.isDir(FS.stat(path).mode)) decodeAssets(path);
+      else if (/\.mp3$/i.test(name)) decodeBytes(FS.readFile(path).subarray(0, MP3_READ_LIMIT));
+    }
+  }
+  Module.onRuntimeInitialized = function () {
+    try {
+      decodeAssets('/Assets');
+    } catch (error) {
+      console.warn('Tessaril: music could not be decoded ahead', error);
+    }
+  };
+  page.decodeMp3 = async function (data, size, bytesOut) {
+    const decoded = await decodeBytes(HEAPU8.subarray(data, data + size));
+    if (!decoded) return 0;
     const frames = decoded.length;
     const left = decoded.getChannelData(0);
     const right = decoded.numberOfChannels > 1 ? decoded.getChannelData(1) : left;
@@ -443,8 +479,8 @@ Module.tessarilPage = (function () {
 
   // The interface for tests and tools.
   const tessaril = {
-    frame: function () { return _HostFrameCount(); },
-    state: function () { return UTF8ToString(_HostStateJson()); },
+    frame: function () { return _tessaril_web_frame(); },
+    state: function () { return UTF8ToString(_tessaril_web_state()); },
     screenshot: function () {
       const path = UTF8ToString(_tessaril_web_screenshot());
       if (path === '') throw new Error('no screen to take');
@@ -452,9 +488,9 @@ Module.tessarilPage = (function () {
     },
     journal: function (text) {
       const pointer = allocateUTF8(String(text));
-      const ok = _HostAddJournal(pointer);
+      const ok = _tessaril_web_journal(pointer);
       _free(pointer);
-      if (!ok) throw new Error(UTF8ToString(_HostJournalError()));
+      if (!ok) throw new Error(UTF8ToString(_tessaril_web_journal_error()));
       return true;
     },
     pause: function () { _tessaril_web_pause(1); },
@@ -470,7 +506,7 @@ Module.tessarilPage = (function () {
           await new Promise(function (resolve) { setTimeout(resolve, 0); });
         }
       }
-      return _HostFrameCount();
+      return _tessaril_web_frame();
     },
     capture: function () {
       if (!page.query.capture) throw new Error('the page was not opened with ?capture=1');
