@@ -22,11 +22,12 @@ export function loadPuppeteer() {
 }
 
 // The launch flags that work here as root, without a GPU, with no traffic of chromium's own and
-// sound allowed before any gesture (a test has no user to give one).
+// sound allowed before any gesture (a test has no user to give one); shared memory goes to
+// /tmp, as containers often give /dev/shm only a few megabytes.
 export const kChromiumFlags = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--autoplay-policy=no-user-gesture-required',
+  '--autoplay-policy=no-user-gesture-required', '--disable-dev-shm-usage',
 ];
 
 export function chromiumPath() {
