@@ -18,8 +18,10 @@ endif()
 install(EXPORT TessarilTargets NAMESPACE Tessaril:: DESTINATION ${TESSARIL_CMAKE_DIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/TessarilConfig.cmake.in
   ${CMAKE_BINARY_DIR}/TessarilConfig.cmake INSTALL_DESTINATION ${TESSARIL_CMAKE_DIR})
+# Independent of the pointer size, so that a 32-bit browser build (emscripten) can use the
+# package's web part; the static libraries themselves are for this machine.
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/TessarilConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
+  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
 install(FILES ${CMAKE_BINARY_DIR}/TessarilConfig.cmake
   ${CMAKE_BINARY_DIR}/TessarilConfigVersion.cmake DESTINATION ${TESSARIL_CMAKE_DIR})
 

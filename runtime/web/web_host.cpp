@@ -41,9 +41,8 @@ void RunOneFrame() {
 EM_JS(int, PageWantsCapture, (), { return Module.tessarilPage.query.capture ? 1 : 0; });
 EM_JS(int, PageHasReplay, (), { return Module.tessarilPage.replayLoaded ? 1 : 0; });
 EM_JS(void, PageStarted, (int ok), { Module.tessarilPage.started(ok); });
-EM_JS(void, PageReport, (const char* text), {
-  Module.tessarilPage.messageBox("Tessaril", UTF8ToString(text));
-});
+EM_JS(void, PageReport, (const char* text),
+      { Module.tessarilPage.messageBox("Tessaril", UTF8ToString(text)); });
 
 int main() {
   auto backend = tessaril::platform::CreateWebBackend();
@@ -62,8 +61,7 @@ int main() {
 // One animation frame of the page at `nowMs` on its clock: the frames that are due.
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_tick(double nowMs) {
   const auto now = static_cast<std::uint32_t>(static_cast<std::uint64_t>(nowMs));
-  if (g_web == nullptr || !tessaril::Running() || tessaril::FramesPaused() ||
-      !g_pageClockStarted) {
+  if (g_web == nullptr || !tessaril::Running() || tessaril::FramesPaused() || !g_pageClockStarted) {
     g_pageClock.Start(now);  // a stopped clock owes no frames when it goes on
     g_pageClockStarted = true;
     return;

@@ -14,22 +14,18 @@
 #include "platform/web/web_audio.h"
 
 // The page's side of each operation lives in web_page.js (Module.tessarilPage).
-EM_JS(void, PageOpenWindow, (int width, int height), {
-  Module.tessarilPage.openWindow(width, height);
-});
+EM_JS(void, PageOpenWindow, (int width, int height),
+      { Module.tessarilPage.openWindow(width, height); });
 EM_JS(void, PageCloseWindow, (), { Module.tessarilPage.closeWindow(); });
 // The picture is `width` x `height` pixels in RGBA rows of `rowPixels` pixels; only the
 // rectangle at (x, y) of w x h changed.
 EM_JS(void, PagePresent,
-      (const void* rgba, int rowPixels, int width, int height, int x, int y, int w, int h), {
-  Module.tessarilPage.present(rgba, rowPixels, width, height, x, y, w, h);
-});
-EM_JS(void, PageMessageBox, (const char* caption, const char* text), {
-  Module.tessarilPage.messageBox(UTF8ToString(caption), UTF8ToString(text));
-});
-EM_JS(void, PageDebugOutput, (const char* text), {
-  Module.tessarilPage.debugOutput(UTF8ToString(text));
-});
+      (const void* rgba, int rowPixels, int width, int height, int x, int y, int w, int h),
+      { Module.tessarilPage.present(rgba, rowPixels, width, height, x, y, w, h); });
+EM_JS(void, PageMessageBox, (const char* caption, const char* text),
+      { Module.tessarilPage.messageBox(UTF8ToString(caption), UTF8ToString(text)); });
+EM_JS(void, PageDebugOutput, (const char* text),
+      { Module.tessarilPage.debugOutput(UTF8ToString(text)); });
 EM_JS(void, PageStoreDocuments, (), { Module.tessarilPage.storeDocuments(); });
 
 namespace tessaril::platform {

@@ -14,18 +14,15 @@
 #include "platform/platform.h"
 
 // Loads a font file of the site as a face (waiting for it the first time). 1 when usable.
-EM_ASYNC_JS(int, PageLoadFace, (const char* file), {
-  return await Module.tessarilPage.loadFace(UTF8ToString(file));
-});
+EM_ASYNC_JS(int, PageLoadFace, (const char* file),
+            { return await Module.tessarilPage.loadFace(UTF8ToString(file)); });
 // The ascent in whole pixels of a loaded face at a pixel height.
-EM_JS(int, PageFaceAscent, (const char* file, int pixelHeight), {
-  return Module.tessarilPage.faceAscent(UTF8ToString(file), pixelHeight);
-});
+EM_JS(int, PageFaceAscent, (const char* file, int pixelHeight),
+      { return Module.tessarilPage.faceAscent(UTF8ToString(file), pixelHeight); });
 // Renders one character; `out` receives left, top, advance, width, rows and a malloc'd
 // coverage pointer (width * rows bytes, or 0).
-EM_JS(void, PageRenderGlyph, (const char* file, int pixelHeight, int code, int* out), {
-  Module.tessarilPage.renderGlyph(UTF8ToString(file), pixelHeight, code, out);
-});
+EM_JS(void, PageRenderGlyph, (const char* file, int pixelHeight, int code, int* out),
+      { Module.tessarilPage.renderGlyph(UTF8ToString(file), pixelHeight, code, out); });
 
 namespace tessaril::platform {
 namespace {
@@ -243,7 +240,8 @@ class CanvasFont final : public NativeFont {
     g->advance = fields[kAdvance];
     g->width = fields[kWidth];
     g->rows = fields[kRows];
-    auto* coverage = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(fields[kCoverage]));
+    auto* coverage =
+        reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(fields[kCoverage]));
     if (coverage == nullptr) {
       g->width = g->rows = 0;
       g->coverage.clear();

@@ -9,9 +9,8 @@
 
 // Decodes the bytes; returns a malloc'd buffer of interleaved 16-bit stereo samples and its
 // size in *bytes, or 0 when the browser cannot decode them.
-EM_ASYNC_JS(void*, PageDecodeMp3, (const void* data, int size, int* bytes), {
-  return await Module.tessarilPage.decodeMp3(data, size, bytes);
-});
+EM_ASYNC_JS(void*, PageDecodeMp3, (const void* data, int size, int* bytes),
+            { return await Module.tessarilPage.decodeMp3(data, size, bytes); });
 
 namespace tessaril::platform {
 

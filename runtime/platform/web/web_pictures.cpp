@@ -44,7 +44,7 @@ struct Layout {
 };
 
 bool LooksLikePng(const unsigned char* head, std::size_t n) {
-  static const unsigned char kSignature[kSignatureBytes] = {0x89, 'P', 'N',  'G',
+  static const unsigned char kSignature[kSignatureBytes] = {0x89, 'P',  'N',  'G',
                                                             '\r', '\n', 0x1A, '\n'};
   return n >= kSignatureBytes && std::memcmp(head, kSignature, kSignatureBytes) == 0;
 }
@@ -119,7 +119,9 @@ Layout ChooseLayout(const PngHeader& h) {
     const unsigned char* c = h.palette + transparent * 3;
     return {Transparency::kKey, static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2])};
   }
-  const auto sample = [&h](std::size_t i) { return Eight(h.trns[i] << 8 | h.trns[i + 1], h.bitDepth); };
+  const auto sample = [&h](std::size_t i) {
+    return Eight(h.trns[i] << 8 | h.trns[i + 1], h.bitDepth);
+  };
   if (h.colourType == kColourGrey && h.trnsBytes >= 2) {
     const std::uint32_t g = sample(0);
     return {Transparency::kKey, g << 16 | g << 8 | g};
@@ -163,8 +165,9 @@ bool Decode(const unsigned char* data, std::size_t size, const Layout& layout, P
 Layout LayoutOf(const unsigned char* data, std::size_t size) {
   if (LooksLikePng(data, size)) return ChooseLayout(ReadPngHeader(data, size));
   int width = 0, height = 0, channels = 0;
-  const bool known = size <= static_cast<std::size_t>(INT32_MAX) &&
-                     stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels);
+  const bool known =
+      size <= static_cast<std::size_t>(INT32_MAX) &&
+      stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels);
   if (known && (channels == 2 || channels == 4)) return {Transparency::kAlpha, 0};
   return {};
 }
