@@ -63,6 +63,12 @@ export function serveSite(dir) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
       '--directory', dir, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    // The server goes with this process, however it ends.
+    const stop = () => server.kill();
+    process.on('exit', stop);
+    for (const signal of ['SIGINT', 'SIGTERM']) {
+      process.once(signal, () => { stop(); process.exit(1); });
+    }
     let out = '';
     const timer = setTimeout(() => {
       server.kill();
