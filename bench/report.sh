@@ -89,3 +89,7 @@ echo
 echo "Sound: the effect starts on a mixer channel inside the button's callback, before the next"
 echo "frame; the SDL output mixes in blocks of 1024 frames at 44100 Hz, so it leaves the mixer"
 echo "within one block, 23.2 ms, and reaches the device within about two blocks (46 ms)."
+echo
+
+# The web edition in headless chromium (builds the site first when it is missing).
+"$here/web_figures.sh" "$build"

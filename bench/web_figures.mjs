@@ -1,0 +1,141 @@
+// The web edition's figures in headless chromium: cold start to the first frame, the busiest
+// frame of a round against the desktop's, and the frame rate and late frames of a visible page.
+// Prints Markdown lines; bench/web_figures.sh adds the site's size and the heading.
+//
+// Usage: node web_figures.mjs SITE_DIR FRAME_STEP_BENCH FOLDER JOURNAL FRAME
+// (WEB_NODE_MODULES names the folder npm ci ran in, see tests/web/setup.sh.)
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { launchBrowser, openApp, serveSite, stepTo } from '../tests/web/lib/browser.mjs';
+
+const [siteDir, stepBench, folder, journalFile, frameArg] = process.argv.slice(2);
+const busyFrame = Number(frameArg);
+const kColdRuns = 5;
+const kBusyRuns = 7;
+const kPaceSeconds = 20;
+const kFrameMs = 33;
+// A frame shown more than half a frame after the one before it was due is late.
+const kLateGapMs = kFrameMs * 1.5;
+
+const ms = (x) => `${x.toFixed(1)} ms`;
+const least = (xs) => Math.min(...xs);
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Records, from the page's first script on, the time (from the start of navigation) at which
+// the app has started (window.tessaril defined, frame 0 on the screen) and at which its first
+// frame has run, checked on every animation frame.
+function stampFirstFrame() {
+  window.figureStamps = {};
+  const look = () => {
+    const t = window.tessaril;
+    if (t && window.figureStamps.started === undefined) window.figureStamps.started = performance.now();
+    if (t && t.frame() >= 1) {
+      window.figureStamps.firstFrame = performance.now();
+      return;
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function coldStart(site) {
+  const started = [];
+  const first = [];
+  for (let run = 0; run < kColdRuns; run += 1) {
+    // A fresh browser and profile each time: nothing of the site is cached.
+    const fresh = await launchBrowser();
+    try {
+      const page = await fresh.browser.newPage();
+      await page.evaluateOnNewDocument(stampFirstFrame);
+      await openApp(fresh.browser, site.url, page);
+      await page.waitForFunction(() => window.figureStamps.firstFrame !== undefined,
+        { timeout: 60000 });
+      const s = await page.evaluate(() => window.figureStamps);
+      started.push(s.started);
+      first.push(s.firstFrame);
+    } finally {
+      await fresh.close();
+    }
+  }
+  console.log(`- cold start (fresh profile, local server), ${kColdRuns} runs: app started after ` +
+    `${started.map(ms).join(', ')}; first frame after ${first.map(ms).join(', ')} ` +
+    `(median ${ms(median(first))}; target at most 1500 ms)`);
+}
+
+// The busiest frame: the page with its clock stopped runs the journal to the frame before, then
+// step(1) is timed; the desktop's frame_step_bench does the same headless. Taken alternately,
+// the least of each is the figure (other work on the machine only ever adds time).
+async function busiestFrame(browser, site) {
+  const journal = readFileSync(journalFile, 'utf8');
+  const web = [];
+  const desktop = [];
+  for (let run = 0; run < kBusyRuns; run += 1) {
+    const out = execFileSync(stepBench, [folder, journalFile, String(busyFrame)], { encoding: 'utf8' });
+    desktop.push(Number(/: (\d+) us/.exec(out)[1]) / 1000);
+    const page = await openApp(browser, `${site.url}?paused=1`);
+    await page.evaluate((t) => window.tessaril.journal(t), journal);
+    await stepTo(page, busyFrame - 1);
+    web.push(await page.evaluate(async () => {
+      const start = performance.now();
+      await window.tessaril.step(1);
+      return performance.now() - start;
+    }));
+    await page.close();
+  }
+  const ratio = least(web) / least(desktop);
+  console.log(`- the busiest frame (frame ${busyFrame} of bench/busy_round.journal), ${kBusyRuns} ` +
+    `alternating runs: page step(1) least ${ms(least(web))} (median ${ms(median(web))}), desktop ` +
+    `headless frame least ${ms(least(desktop))} (median ${ms(median(desktop))}); ratio of the ` +
+    `least times ${ratio.toFixed(2)} (target at most 1.5)`);
+}
+
+// The frame rate of a visible page playing the busy round: every animation frame the page's
+// frame count is noted with the time; a frame is late when more than one frame ran in one
+// animation frame (a catch-up) or when it came more than 1.5 frame periods after the last.
+async function pace(browser, site) {
+  const page = await openApp(browser, `${site.url}?paused=1`);
+  await page.evaluate((t) => window.tessaril.journal(t), readFileSync(journalFile, 'utf8'));
+  const samples = await page.evaluate((seconds) => new Promise((resolve) => {
+    const seen = [];
+    const end = performance.now() + seconds * 1000;
+    const look = (now) => {
+      seen.push([now, window.tessaril.frame()]);
+      if (now < end) requestAnimationFrame(look); else resolve(seen);
+    };
+    window.tessaril.resume();
+    requestAnimationFrame(look);
+  }), kPaceSeconds);
+  const visibility = await page.evaluate(() => document.visibilityState);
+  await page.close();
+  let caughtUp = 0;
+  let gaps = 0;
+  let lastChange = samples[0][0];
+  for (let i = 1; i < samples.length; i += 1) {
+    const ran = samples[i][1] - samples[i - 1][1];
+    if (ran === 0) continue;
+    caughtUp += ran - 1;
+    if (samples[i][0] - lastChange > kLateGapMs) gaps += 1;
+    lastChange = samples[i][0];
+  }
+  const frames = samples.at(-1)[1] - samples[0][1];
+  const seconds = (samples.at(-1)[0] - samples[0][0]) / 1000;
+  const late = caughtUp + gaps;
+  console.log(`- a visible page (visibility "${visibility}") playing the busy round for ` +
+    `${seconds.toFixed(1)} s: ${frames} frames, ${(frames / seconds).toFixed(2)} frames a second; ` +
+    `late frames: ${late} (${caughtUp} run as catch-up, ${gaps} after a gap over ` +
+    `${ms(kLateGapMs)}), ${(late / frames * 100).toFixed(2)} in 100 (target 30 a second, at most 1 in 100)`);
+}
+
+const site = await serveSite(siteDir);
+try {
+  await coldStart(site);
+  const shared = await launchBrowser();
+  try {
+    await busiestFrame(shared.browser, site);
+    await pace(shared.browser, site);
+  } finally {
+    await shared.close();
+  }
+} finally {
+  site.close();
+}

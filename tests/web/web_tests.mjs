@@ -1,0 +1,398 @@
+// The web edition against the desktop, in headless chromium: the journeys' states and score
+// files, the screens outside native-font text, real mouse, touch and keys, a high score across
+// a reload, a hidden page's catch-up, the captured effects and the hello example.
+//
+// Usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR
+// (WEB_NODE_MODULES names the folder npm ci ran in, see setup.sh.)
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launchBrowser, openApp, serveSite, stepTo } from './lib/browser.mjs';
+import {
+  differingPixels, readText, runHeadless, snapshotArgs, wavSamples, writeDataUrl,
+} from './lib/desktop.mjs';
+import { readDocument } from './lib/documents.mjs';
+
+const [siteDir, cakeline, hello, sourceDir, work] = process.argv.slice(2);
+if (!work) {
+  console.error('usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR');
+  process.exit(2);
+}
+const journeys = join(sourceDir, 'tests/journeys');
+
+// ---- Checks: each passes or fails on its own; the summary's status says whether any failed ----
+let passes = 0;
+let fails = 0;
+function check(name, ok, detail = '') {
+  if (ok) {
+    passes += 1;
+    console.log(`ok: ${name}`);
+    return;
+  }
+  fails += 1;
+  console.log(`FAILED: ${name}${detail ? `\n  ${detail}` : ''}`);
+}
+// Runs one group of checks; an exception fails the group and the run goes on with the next.
+async function group(name, body) {
+  console.log(`---- ${name}`);
+  const started = Date.now();
+  try {
+    await body();
+  } catch (e) {
+    check(`${name}: runs to its end`, false, e.stack || String(e));
+  }
+  console.log(`     (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+}
+
+// ---- Journals ----
+// The frame a journal's replay lasts: its "# frames N" line, or 60 past its last event.
+function journalLength(text) {
+  const header = /^# frames (\d+)/m.exec(text);
+  if (header) return Number(header[1]);
+  const frames = text.split('\n').filter((l) => /^\d/.test(l)).map((l) => Number(l.split(' ')[0]));
+  return Math.max(0, ...frames) + 60;
+}
+
+// The page's state text and the desktop's, the same text (a trailing line end aside).
+function sameState(name, webText, desktopFile) {
+  const want = readText(desktopFile).trimEnd();
+  const got = String(webText).trimEnd();
+  check(name, got === want, `page:    ${got.slice(0, 400)}\n  desktop: ${want.slice(0, 400)}`);
+}
+
+// Every native-font text of the game, the boxes they are drawn in (screen coordinates,
+// inclusive, with a margin): the score table's rows, the round's clock and score, the lives,
+// level and coins counters, the level result's lines and the name field.
+const kGameTextBoxes = [
+  [22, 158, 420, 304], [346, 292, 479, 319], [306, 254, 479, 300], [426, 52, 479, 84],
+  [168, 290, 300, 319], [316, 92, 479, 152], [312, 174, 479, 206], [104, 98, 316, 132],
+];
+// The hello example's texts: title, button label, counter, field label, name field, greeting,
+// the play area's caption and the frame counter.
+const kHelloTextBoxes = [
+  [16, 10, 290, 48], [50, 70, 180, 108], [182, 70, 291, 108], [16, 136, 140, 166],
+  [24, 166, 248, 200], [16, 206, 291, 244], [296, 54, 420, 78], [16, 286, 160, 319],
+];
+
+// Compares the page's screenshot with a desktop PNG outside BOXES.
+async function sameScreen(name, page, desktopPng, boxes) {
+  const file = join(work, `${name.replace(/[^a-z0-9]+/gi, '-')}.png`);
+  writeDataUrl(await page.evaluate(() => window.tessaril.screenshot()), file);
+  const count = differingPixels(file, desktopPng, boxes, work);
+  check(`${name}: the screen equals the desktop's outside text`, count === 0,
+    `${count} pixels differ (page: ${file}, desktop: ${desktopPng})`);
+}
+
+// ---- The journeys, replayed in the page and by cakeline, compared at chosen frames ----
+// Each frame is one where something has just happened (see tests/journeys/replay_journeys.sh);
+// `screens` are the frames whose screens are compared too.
+const kJourneys = [
+  { journal: 'level_to_next_and_quit.journal', frames: [200, 1866, 1867, 1882, 1890],
+    screens: [1867] },
+  { journal: 'new_high_score.journal', frames: [1820, 1831, 1832], screens: [1831],
+    documents: ['Scores.dat', 'MyScore.dat'] },
+  { journal: 'pause_and_panels.journal', frames: [5, 17, 20, 36, 52, 60, 85, 142, 150, 173, 200],
+    screens: [17, 20, 52, 142, 150, 200] },
+];
+
+async function replayJourney(browser, site, journey) {
+  const text = readText(join(journeys, journey.journal));
+  const last = journalLength(text);
+  const folder = join(work, 'desktop', journey.journal);
+  runHeadless(cakeline, folder, ['--replay', join(journeys, journey.journal), '--frames',
+    String(last), '--state', 'end.json', ...snapshotArgs(journey.frames)]);
+  // A browser profile of its own, so that no other page's documents reach this one.
+  const fresh = await launchBrowser();
+  try {
+    const page = await openApp(fresh.browser, `${site.url}?paused=1`);
+    check(`${journey.journal}: the paused page is at frame 0`,
+      await page.evaluate(() => window.tessaril.frame()) === 0);
+    await page.evaluate((t) => window.tessaril.journal(t), text);
+    for (const n of journey.frames) {
+      await stepTo(page, n);
+      sameState(`${journey.journal}: the state at frame ${n}`,
+        await page.evaluate(() => window.tessaril.state()), join(folder, `s${n}.json`));
+      if (journey.screens.includes(n)) {
+        await sameScreen(`${journey.journal} frame ${n}`, page, join(folder, `s${n}.png`),
+          kGameTextBoxes);
+      }
+    }
+    await stepTo(page, last);
+    sameState(`${journey.journal}: the state at the end (frame ${last})`,
+      await page.evaluate(() => window.tessaril.state()), join(folder, 'end.json'));
+    for (const name of journey.documents || []) {
+      const want = readFileSync(join(folder, 'Documents', name));
+      const got = await readDocument(page, name);
+      check(`${journey.journal}: ${name} has the desktop's bytes`, got && got.equals(want),
+        `page: ${got ? got.toString('hex') : 'none'}\n  desktop: ${want.toString('hex')}`);
+    }
+    check(`${journey.journal}: no page errors`, page.errors.length === 0, page.errors.join('\n  '));
+  } finally {
+    await fresh.close();
+  }
+}
+
+// ---- Real input: a mouse click and a finger on New game, keys into the name field ----
+const kNewGame = [391, 70];  // window coordinates of the main menu's New game button
+const kPlay = [171, 295];    // the Ready screen's play button
+const kFrameWaitMs = 30000;  // an upper bound for a few frames on a loaded machine
+
+async function screenOf(page) {
+  return JSON.parse(await page.evaluate(() => window.tessaril.state())).screen;
+}
+async function waitForScreen(page, screen) {
+  await page.waitForFunction((s) => JSON.parse(window.tessaril.state()).screen === s,
+    { timeout: kFrameWaitMs, polling: 50 }, screen);
+  return screen;
+}
+async function pagePoint(page, [x, y]) {
+  return page.evaluate((px, py) => window.tessaril.pagePoint(px, py), x, y);
+}
+// Waits until the running page has run COUNT frames more.
+async function waitFrames(page, count) {
+  const from = await page.evaluate(() => window.tessaril.frame());
+  await page.waitForFunction((f) => window.tessaril.frame() >= f,
+    { timeout: kFrameWaitMs, polling: 20 }, from + count);
+}
+
+const kInputs = [
+  { name: 'a mouse click', press: (page, p) => page.mouse.click(p.x, p.y) },
+  { name: 'a touch', press: (page, p) => page.touchscreen.tap(p.x, p.y) },
+];
+// The main menu takes a few frames to settle before its buttons answer.
+const kMenuSettleFrames = 15;
+
+async function realInput(browser, site) {
+  for (const input of kInputs) {
+    const page = await openApp(browser, site.url);
+    await waitFrames(page, kMenuSettleFrames);
+    check(`${input.name}: the main menu shows`, await screenOf(page) === 'MainMenu');
+    await input.press(page, await pagePoint(page, kNewGame));
+    let screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
+    check(`${input.name} on New game opens the Ready screen`, screen === 'Ready', `on ${screen}`);
+    await waitFrames(page, kMenuSettleFrames);
+    await input.press(page, await pagePoint(page, kPlay));
+    screen = await waitForScreen(page, 'Round').catch(() => screenOf(page));
+    check(`${input.name} on Play starts a round`, screen === 'Round', `on ${screen}`);
+    check(`${input.name}: no page errors`, page.errors.length === 0, page.errors.join('\n  '));
+    await page.close();
+  }
+}
+
+// ---- Typed characters, the saved high score and a reload right after the save ----
+// The high-score journey up to the name entry (its taps, not its characters nor its OK), the
+// name typed on the page's keyboard, Enter, then the OK tap from the journal.
+const kOkTap = '521 240';
+const kHighScoreButton = '391 140';
+const kHighScoresSettleFrames = 12;
+// The frames from the OK tap to the main menu with the table saved (the journey's last 15).
+const kBackToMenuFrames = 15;
+
+async function typedNameAndReload(browser, site) {
+  const journal = join(journeys, 'new_high_score.journal');
+  const desktop = join(work, 'desktop', 'new_high_score.journal');
+  const lines = readText(journal).split('\n');
+  const upToEntry = lines.filter((l) => /^\d/.test(l) && !/ char | 521 240$/.test(l)).join('\n');
+  const entryFrame = 1831;
+
+  const profile = await launchBrowser();
+  try {
+    let page = await openApp(profile.browser, `${site.url}?paused=1`);
+    await page.evaluate((t) => window.tessaril.journal(t), upToEntry);
+    await stepTo(page, entryFrame + 1);
+    check('typing: the name entry waits', await screenOf(page) === 'NameEntry');
+    await page.keyboard.type('Journey');
+    await page.keyboard.press('Enter');
+    await page.evaluate(() => window.tessaril.step(2));
+    const okFrame = await page.evaluate(() => window.tessaril.frame());
+    await page.evaluate((t) => window.tessaril.journal(t), `${okFrame} tap ${kOkTap}\n`);
+    await stepTo(page, okFrame + 1);
+    const named = JSON.parse(await page.evaluate(() => window.tessaril.state()));
+    check('typing: the characters typed on the page are the player\'s name',
+      named.playerName === 'Journey', `name '${named.playerName}'`);
+    // As in the journey, the table is saved on the way back to the main menu.
+    await stepTo(page, okFrame + kBackToMenuFrames);
+    const saved = JSON.parse(await page.evaluate(() => window.tessaril.state()));
+    const wantTable = JSON.parse(readText(join(desktop, 'end.json'))).highScores;
+    check('typing: the table heads with the typed name as on the desktop',
+      saved.screen === 'MainMenu' && JSON.stringify(saved.highScores) === JSON.stringify(wantTable),
+      `on ${saved.screen}, table ${JSON.stringify(saved.highScores)}`);
+
+    // The reload comes right after the frame that saved, with no wait for anything.
+    page = await openApp(profile.browser, `${site.url}?paused=1`, page);
+    await page.evaluate((t) => window.tessaril.journal(t), `1 tap ${kHighScoreButton}\n`);
+    await stepTo(page, kHighScoresSettleFrames);
+    const after = JSON.parse(await page.evaluate(() => window.tessaril.state()));
+    check('reload: the high-score screen shows', after.screen === 'HighScores', after.screen);
+    check('reload: the saved table is read back',
+      JSON.stringify(after.highScores) === JSON.stringify(wantTable),
+      `page: ${JSON.stringify(after.highScores)}`);
+    for (const name of ['Scores.dat', 'MyScore.dat']) {
+      const got = await readDocument(page, name);
+      const want = readFileSync(join(desktop, 'Documents', name));
+      check(`reload: ${name} kept the desktop's bytes`, got && got.equals(want),
+        `page: ${got ? got.toString('hex') : 'none'}`);
+    }
+    // The desktop's screen of the same table: the journey's documents in a fresh folder.
+    const restart = join(work, 'desktop', 'restart');
+    mkdirSync(join(restart, 'Documents'), { recursive: true });
+    for (const name of ['Scores.dat', 'MyScore.dat']) {
+      writeFileSync(join(restart, 'Documents', name), readFileSync(join(desktop, 'Documents', name)));
+    }
+    runHeadless(cakeline, restart, ['--replay', writeJournal('highs.journal',
+      `1 tap ${kHighScoreButton}\n`), '--frames',
+      String(kHighScoresSettleFrames), '--screenshot', 'highs.png']);
+    await sameScreen('reload: the high-score table', page, join(restart, 'highs.png'),
+      kGameTextBoxes);
+    check('reload: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+    await page.close();
+
+    // A browser restart on the same profile keeps it too.
+    await profile.browser.close();
+    const again = await launchBrowser(profile.profileDir);
+    try {
+      const restarted = await openApp(again.browser, `${site.url}?paused=1`);
+      await restarted.evaluate((t) => window.tessaril.journal(t), `1 tap ${kHighScoreButton}\n`);
+      await stepTo(restarted, kHighScoresSettleFrames);
+      const table = JSON.parse(await restarted.evaluate(() => window.tessaril.state())).highScores;
+      check('browser restart: the saved table is read back',
+        JSON.stringify(table) === JSON.stringify(wantTable), `page: ${JSON.stringify(table)}`);
+    } finally {
+      await again.browser.close();
+    }
+  } finally {
+    await profile.close().catch(() => {});
+  }
+}
+
+function writeJournal(name, text) {
+  const file = join(work, name);
+  writeFileSync(file, text);
+  return file;
+}
+
+// ---- A hidden page shown again: at most 10 frames of catch-up, then the normal pace ----
+// Another tab brought to the front hides the page as a background tab is hidden: its
+// visibility is "hidden" and its animation frames stop. It stays behind long enough that a
+// full catch-up would be a hundred frames and more.
+const kHiddenMs = 4000;
+const kMaxCatchUpFrames = 10;
+const kFrameMs = 33;
+// How long after showing the page its frames are counted.
+const kShownMs = 500;
+async function hiddenPage(browser, site) {
+  const page = await openApp(browser, site.url);
+  await waitFrames(page, kMenuSettleFrames);
+  const other = await browser.newPage();
+  const before = await page.evaluate(() => window.tessaril.frame());
+  const hiddenAt = Date.now();
+  await other.bringToFront();
+  await new Promise((r) => setTimeout(r, kHiddenMs));
+  const hidden = await page.evaluate(() => [document.visibilityState, window.tessaril.frame()]);
+  check('hidden page: the page is hidden behind the other tab', hidden[0] === 'hidden', hidden[0]);
+  await page.bringToFront();
+  const behindMs = Date.now() - hiddenAt;
+  const shownAt = Date.now();
+  await new Promise((r) => setTimeout(r, kShownMs));
+  const after = await page.evaluate(() => window.tessaril.frame());
+  const shownMs = Date.now() - shownAt;
+  const ran = after - before;
+  // Frames due by the clock: those of the shown time, one more for the frame under way, and
+  // those run in the moment before the page was hidden.
+  const paced = Math.ceil(shownMs / kFrameMs) + 1 + (hidden[1] - before);
+  check('hidden page: no burst of frames when shown again',
+    ran <= kMaxCatchUpFrames + paced,
+    `${ran} frames ran in ${shownMs} ms after ${behindMs} ms hidden ` +
+    `(at most ${kMaxCatchUpFrames} + ${paced})`);
+  check('hidden page: it runs on once shown', after > hidden[1], `${ran} frames`);
+  const kept = await waitFrames(page, kMenuSettleFrames).then(() => true, () => false);
+  check('hidden page: it keeps running at its pace', kept);
+  await other.close();
+  await page.close();
+}
+
+// ---- Captured sound: the hello app's clicks, sample for sample; the game's length ----
+function compareCaptures(name, webBase64, desktopFile) {
+  const web = wavSamples(Buffer.from(webBase64 || '', 'base64'));
+  const desktop = wavSamples(readFileSync(desktopFile));
+  check(`${name}: the capture's format is the desktop's`,
+    JSON.stringify(web.header) === JSON.stringify(desktop.header),
+    `page ${JSON.stringify(web.header)}, desktop ${JSON.stringify(desktop.header)}`);
+  check(`${name}: the capture is as long as the desktop's`,
+    web.samples.length === desktop.samples.length,
+    `page ${web.samples.length} samples, desktop ${desktop.samples.length}`);
+  return { web: web.samples, desktop: desktop.samples };
+}
+function firstDifference(a, b) {
+  const n = Math.min(a.length, b.length);
+  for (let i = 0; i < n; i += 1) if (a[i] !== b[i]) return i;
+  return a.length === b.length ? -1 : n;
+}
+
+// ---- The hello example: the same states at the journal's frames, the same clicks ----
+const kHelloFrames = [22, 44];
+const kHelloEnd = 100;
+async function helloExample(browser, site) {
+  const journal = join(sourceDir, 'examples/hello/hello.journal');
+  const folder = join(work, 'desktop', 'hello');
+  runHeadless(hello, folder, ['--replay', journal, '--frames', String(kHelloEnd), '--state',
+    'end.json', '--screenshot', 'end.png', '--audio-capture', 'run.wav',
+    ...snapshotArgs(kHelloFrames)], join(sourceDir, 'examples/hello/Assets'));
+  const page = await openApp(browser, `${site.url}hello/?paused=1&capture=1`);
+  await page.evaluate((t) => window.tessaril.journal(t), readText(journal));
+  for (const n of kHelloFrames) {
+    await stepTo(page, n);
+    sameState(`hello: the state at frame ${n}`, await page.evaluate(() => window.tessaril.state()),
+      join(folder, `s${n}.json`));
+    await sameScreen(`hello frame ${n}`, page, join(folder, `s${n}.png`), kHelloTextBoxes);
+  }
+  await stepTo(page, kHelloEnd);
+  sameState('hello: the state at the end', await page.evaluate(() => window.tessaril.state()),
+    join(folder, 'end.json'));
+  await sameScreen('hello end', page, join(folder, 'end.png'), kHelloTextBoxes);
+  const { web, desktop } = compareCaptures('hello',
+    await page.evaluate(() => window.tessaril.capture()), join(folder, 'run.wav'));
+  const at = firstDifference(web, desktop);
+  check('hello: the captured clicks equal the desktop\'s sample for sample', at === -1,
+    `first difference at sample ${at}: page ${web[at]}, desktop ${desktop[at]}`);
+  check('hello: the capture holds the clicks', desktop.some((s) => s !== 0));
+  check('hello: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+  await page.close();
+}
+
+// The game's capture over the panels journey: music plays there too (decoded by the browser
+// rather than by the desktop's decoder), so only its length and its sound are compared.
+async function gameCapture(browser, site) {
+  const name = 'pause_and_panels.journal';
+  const text = readText(join(journeys, name));
+  const last = journalLength(text);
+  const folder = join(work, 'desktop', 'capture');
+  runHeadless(cakeline, folder, ['--replay', join(journeys, name), '--frames', String(last),
+    '--audio-capture', 'run.wav']);
+  const page = await openApp(browser, `${site.url}?paused=1&capture=1`);
+  await page.evaluate((t) => window.tessaril.journal(t), text);
+  await stepTo(page, last);
+  const { web } = compareCaptures('game', await page.evaluate(() => window.tessaril.capture()),
+    join(folder, 'run.wav'));
+  check('game: the capture is not silence', web.some((s) => s !== 0));
+  await page.close();
+}
+
+// ---- The run ----
+mkdirSync(work, { recursive: true });
+const site = await serveSite(siteDir);
+const shared = await launchBrowser();
+try {
+  for (const journey of kJourneys) {
+    await group(`journey ${journey.journal}`, () => replayJourney(shared.browser, site, journey));
+  }
+  await group('real mouse and touch', () => realInput(shared.browser, site));
+  await group('typed name, reload and restart', () => typedNameAndReload(shared.browser, site));
+  await group('hidden page', () => hiddenPage(shared.browser, site));
+  await group('hello example', () => helloExample(shared.browser, site));
+  await group('game capture', () => gameCapture(shared.browser, site));
+} finally {
+  await shared.close();
+  site.close();
+}
+console.log(`${passes} passed, ${fails} failed`);
+process.exit(fails === 0 ? 0 : 1);
