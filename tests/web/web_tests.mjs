@@ -94,6 +94,24 @@ const kJourneys = [
     screens: [17, 20, 52, 142, 150, 200] },
 ];
 
+// Journal lines go into the page in pieces: before stepping to frame n, only the lines stamped
+// before n. The page's state right after frame n is then what the desktop's --state-at n
+// writes (taken before the events stamped n are delivered); the lines stamped n, added next,
+// are delivered at once, as right after frame n. Called without a frame it adds the rest.
+function journalFeeder(page, text) {
+  const lines = text.split('\n').filter((l) => /^\s*\d/.test(l));
+  let next = 0;
+  return async (before) => {
+    const part = [];
+    while (next < lines.length && (before === undefined || parseInt(lines[next], 10) < before)) {
+      part.push(lines[next++]);
+    }
+    if (part.length > 0) {
+      await page.evaluate((t) => window.tessaril.journal(t), `${part.join('\n')}\n`);
+    }
+  };
+}
+
 async function replayJourney(browser, site, journey) {
   const text = readText(join(journeys, journey.journal));
   const last = journalLength(text);
@@ -106,8 +124,9 @@ async function replayJourney(browser, site, journey) {
     const page = await openApp(fresh.browser, `${site.url}?paused=1`);
     check(`${journey.journal}: the paused page is at frame 0`,
       await page.evaluate(() => window.tessaril.frame()) === 0);
-    await page.evaluate((t) => window.tessaril.journal(t), text);
+    const feed = journalFeeder(page, text);
     for (const n of journey.frames) {
+      await feed(n);
       await stepTo(page, n);
       sameState(`${journey.journal}: the state at frame ${n}`,
         await page.evaluate(() => window.tessaril.state()), join(folder, `s${n}.json`));
@@ -116,6 +135,7 @@ async function replayJourney(browser, site, journey) {
           kGameTextBoxes);
       }
     }
+    await feed();
     await stepTo(page, last);
     sameState(`${journey.journal}: the state at the end (frame ${last})`,
       await page.evaluate(() => window.tessaril.state()), join(folder, 'end.json'));
@@ -338,13 +358,15 @@ async function helloExample(browser, site) {
     'end.json', '--screenshot', 'end.png', '--audio-capture', 'run.wav',
     ...snapshotArgs(kHelloFrames)], join(sourceDir, 'examples/hello/Assets'));
   const page = await openApp(browser, `${site.url}hello/?paused=1&capture=1`);
-  await page.evaluate((t) => window.tessaril.journal(t), readText(journal));
+  const feed = journalFeeder(page, readText(journal));
   for (const n of kHelloFrames) {
+    await feed(n);
     await stepTo(page, n);
     sameState(`hello: the state at frame ${n}`, await page.evaluate(() => window.tessaril.state()),
       join(folder, `s${n}.json`));
     await sameScreen(`hello frame ${n}`, page, join(folder, `s${n}.png`), kHelloTextBoxes);
   }
+  await feed();
   await stepTo(page, kHelloEnd);
   sameState('hello: the state at the end', await page.evaluate(() => window.tessaril.state()),
     join(folder, 'end.json'));

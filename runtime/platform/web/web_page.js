@@ -58,27 +58,55 @@ Module.tessarilPage = (function () {
   });
 
   // ---- Documents: stored in IndexedDB whenever one is closed ----
-  let storing = null, storeAgain = false;
-  page.storeDocuments = function () {
-    if (storing) {
-      storeAgain = true;
-      return;
-    }
-    storing = new Promise(function (resolve) {
-      FS.syncfs(false, function (error) {
-        if (error) console.warn('Tessaril: documents could not be stored', error);
-        resolve();
+  // Each close writes every document to IndexedDB at once, in one write transaction started in
+  // the same task as the close (the database is open since start-up), never queued behind an
+  // earlier store: a page reloaded right after a save finds the saved files there. The copies a
+  // save writes before renaming them over the originals (".savingN") are left out.
+  let storing = 0;
+  let storedWaiters = [];
+  function storeFinished() {
+    if (--storing > 0) return;
+    const waiters = storedWaiters;
+    storedWaiters = [];
+    waiters.forEach(function (resolve) { resolve(); });
+  }
+  function putTree(store, path) {
+    FS.readdir(path).forEach(function (name) {
+      if (name === '.' || name === '..' || /\.saving\d+$/.test(name)) return;
+      const child = path + '/' + name;
+      IDBFS.loadLocalEntry(child, function (error, entry) {
+        if (error) return;
+        IDBFS.storeRemoteEntry(store, child, entry, function () {});
+        if (!entry.contents) putTree(store, child);
       });
-    }).then(function () {
-      storing = null;
-      if (storeAgain) {
-        storeAgain = false;
-        page.storeDocuments();
+    });
+  }
+  page.storeDocuments = function () {
+    const mount = FS.lookupPath('/Documents').node.mount;
+    storing++;
+    IDBFS.getDB(mount.mountpoint, function (error, db) {
+      if (error) {
+        console.warn('Tessaril: documents could not be stored', error);
+        storeFinished();
+        return;
       }
+      let finished = false;
+      const once = function (event) {
+        if (event && event.type !== 'complete') {
+          console.warn('Tessaril: documents could not be stored', event);
+        }
+        if (!finished) storeFinished();
+        finished = true;
+      };
+      const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      transaction.oncomplete = once;
+      transaction.onabort = once;
+      putTree(transaction.objectStore(IDBFS.DB_STORE_NAME), '/Documents');
     });
   };
-  page.documentsStored = async function () {
-    while (storing) await storing;
+  page.documentsStored = function () {
+    if (storing === 0) return Promise.resolve();
+    return new Promise(function (resolve) { storedWaiters.push(resolve); });
   };
 
   // ---- The device on the page ----
