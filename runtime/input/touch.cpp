@@ -79,10 +79,7 @@ int TouchGetxy(int touch, int* x, int* y) {
 }
 
 int TouchSetxy(int touch, int x, int y) {
-  if (!Table().Exists(touch, "TouchSetxy")) return 0;
-  Table()[touch].x = x;
-  Table()[touch].y = y;
-  return 0;
+  return tessaril::SetEntryPlace(Table(), touch, "TouchSetxy", x, y);
 }
 
 int TouchSetVisible(int touch, int visible) {

@@ -38,11 +38,13 @@ class HandleTable {
     return false;
   }
 
+  // True when every handle is given out. Writes nothing.
+  bool Filled() const { return count_ >= Capacity; }
   // True, with the diagnostic, when every handle is given out. `entries` overrides the table's
   // own word for operations whose message names them otherwise.
   bool Full(const char* operation) const { return Full(operation, names_.entries); }
   bool Full(const char* operation, const char* entries) const {
-    if (count_ < Capacity) return false;
+    if (!Filled()) return false;
     DebugPrint("%s - Maximum number of %s exceeded\n", operation, entries);
     return true;
   }
@@ -65,5 +67,25 @@ class HandleTable {
   int count_ = 1;
   TableNames names_;
 };
+
+// The place setter and getters that tables of entries with an x and a y share: each checks the
+// handle first; the setter gives back 0 even on success.
+template <typename Table>
+int SetEntryPlace(Table& table, int handle, const char* operation, int x, int y) {
+  if (!table.Exists(handle, operation)) return 0;
+  table[handle].x = x;
+  table[handle].y = y;
+  return 0;
+}
+
+template <typename Table>
+int EntryX(const Table& table, int handle, const char* operation) {
+  return table.Exists(handle, operation) ? table[handle].x : 0;
+}
+
+template <typename Table>
+int EntryY(const Table& table, int handle, const char* operation) {
+  return table.Exists(handle, operation) ? table[handle].y : 0;
+}
 
 }  // namespace tessaril

@@ -156,21 +156,11 @@ int EditGetText(int edit, char* destination) {
 }
 
 int EditSetxy(int edit, int x, int y) {
-  if (!Table().Exists(edit, "EditSetxy")) return 0;
-  Table()[edit].x = x;
-  Table()[edit].y = y;
-  return 0;
+  return tessaril::SetEntryPlace(Table(), edit, "EditSetxy", x, y);
 }
 
-int EditGetx(int edit) {
-  if (!Table().Exists(edit, "EditGetx")) return 0;
-  return Table()[edit].x;
-}
-
-int EditGety(int edit) {
-  if (!Table().Exists(edit, "EditGety")) return 0;
-  return Table()[edit].y;
-}
+int EditGetx(int edit) { return tessaril::EntryX(Table(), edit, "EditGetx"); }
+int EditGety(int edit) { return tessaril::EntryY(Table(), edit, "EditGety"); }
 
 int EditSetVisible(int edit, int visible) {
   if (!Table().Exists(edit, "EditSetVisible")) return 0;

@@ -43,21 +43,11 @@ int TextWinGetText(int record, char* destination) {
 }
 
 int TextWinSetxy(int record, int x, int y) {
-  if (!Table().Exists(record, "TextWinSetxy")) return 0;
-  Table()[record].x = x;
-  Table()[record].y = y;
-  return 0;
+  return tessaril::SetEntryPlace(Table(), record, "TextWinSetxy", x, y);
 }
 
-int TextWinGetx(int record) {
-  if (!Table().Exists(record, "TextWinGetx")) return 0;
-  return Table()[record].x;
-}
-
-int TextWinGety(int record) {
-  if (!Table().Exists(record, "TextWinGety")) return 0;
-  return Table()[record].y;
-}
+int TextWinGetx(int record) { return tessaril::EntryX(Table(), record, "TextWinGetx"); }
+int TextWinGety(int record) { return tessaril::EntryY(Table(), record, "TextWinGety"); }
 
 int TextWinSetVisible(int record, int visible) {
   if (!Table().Exists(record, "TextWinSetVisible")) return 0;
