@@ -1,4 +1,4 @@
-// What the parts of the text subsystem share: table sizes, font lookups, the measuring font.
+// What the parts of the text subsystem share: table counts, font lookups, the measuring font.
 #pragma once
 
 #include "platform/platform.h"
