@@ -101,7 +101,7 @@ TEST_F(HandleTableTest, PlaceSetterAndGettersCheckTheHandleFirst) {
   EXPECT_EQ(Said(), "");
   EXPECT_EQ(tessaril::SetEntryPlace(table, 0, "ThingSetxy", 1, 1), 0);
   EXPECT_EQ(tessaril::EntryX(table, 2, "ThingGetx"), 0);
-  EXPECT_EQ(tessaril::EntryY(table, -1, "ThingGety"), 0);
+  EXPECT_EQ(tessaril::EntryY(table, 3, "ThingGety"), 0);
   EXPECT_EQ(Said(),
             "ThingSetxy - thing does not exist\n"
             "ThingGetx - thing does not exist\n"
