@@ -47,7 +47,7 @@ App app;
 // Button callback: runs at the button's release, between frames.
 int OnPress(int /*value*/) {
   ++app.presses;
-  char line[100];
+  char line[kStringBufferBytes];
   std::snprintf(line, sizeof line, "Presses: %d", app.presses);
   TextSetText(app.counterText, line);
   SoundPlay(app.clickSound);
@@ -70,7 +70,7 @@ int OnBallTouch(int /*value*/, int event, int x, int y) {
 }
 
 void Greet(const char* name) {
-  char line[100];
+  char line[kStringBufferBytes];
   if (name[0] == '\0') {
     std::snprintf(line, sizeof line, "Type a name, then press Enter.");
   } else {
@@ -81,7 +81,7 @@ void Greet(const char* name) {
 
 // Edit callback: Enter was typed into the field.
 int OnEnter() {
-  char name[100];
+  char name[kStringBufferBytes];
   EditGetText(app.nameField, name);
   Greet(name);
   return 0;
@@ -91,7 +91,7 @@ int OnEnter() {
 void LoadName() {
   const int file = DocOpen("name.txt");
   if (file == 0) return;  // the first start: nothing saved yet
-  char name[100] = {};
+  char name[kStringBufferBytes] = {};
   DocRead(file, name, sizeof name - 1);
   DocClose(file);
   EditSetText(app.nameField, name);
@@ -119,8 +119,8 @@ void AppendJsonString(std::string& out, const char* text) {
 
 // The app's state as one JSON object, for `--state FILE` and `--state-at N:FILE`.
 const char* StateJson() {
-  char name[100] = {};
-  char greeting[100] = {};
+  char name[kStringBufferBytes] = {};
+  char greeting[kStringBufferBytes] = {};
   EditGetText(app.nameField, name);
   TextGetText(app.greetingText, greeting);
   char numbers[160];
@@ -179,14 +179,14 @@ void AppStart(void) {
 
 void AppFrame(void) {
   ++app.frames;
-  char line[100];
+  char line[kStringBufferBytes];
   std::snprintf(line, sizeof line, "Frame %d", app.frames);
   TextSetText(app.frameText, line);
 }
 
 // Called when the user leaves by the home button (or Escape): the place to save.
 void AppExit(void) {
-  char name[100] = {};
+  char name[kStringBufferBytes] = {};
   EditGetText(app.nameField, name);
   const int file = DocCreate("name.txt");
   if (file == 0) return;

@@ -1,14 +1,31 @@
 // The image table: pictures loaded once from the asset folder and named by handle.
 #pragma once
 
+#include <string>
+
 #include "platform/platform.h"
+#include "shell/handle_table.h"
 
 namespace tessaril {
 
 inline constexpr int kMaxImages = 1000;
 
-void ResetImages();
-// Decodes the built-in 10 x 10 red picture into slot 0 and sets the count to 1.
+struct ImageSlot {
+  platform::Picture picture;
+  std::string name;
+  int width = 0;
+  int height = 0;
+  unsigned generation = 0;
+  // Times the app was handed the pixels or alpha plane to write: turned copies kept from before
+  // may differ from the picture since.
+  unsigned handedOut = 0;
+};
+
+struct ImageTable : HandleTable<ImageSlot, kMaxImages> {
+  ImageTable() : HandleTable({"image", "images", 0}) {}
+};
+
+// Decodes the built-in 10 x 10 red picture into slot 0, which every fresh table keeps for it.
 void PrepareBuiltinImage();
 int ImageCount();
 // The picture of a slot below the count (it may be empty after a failed replacement).

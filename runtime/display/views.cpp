@@ -2,9 +2,9 @@
 #include "display/views.h"
 
 #include <algorithm>
-#include <array>
 
 #include "display/images.h"
+#include "shell/tables.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -13,18 +13,7 @@ namespace {
 constexpr int kOpaque = 255;
 constexpr int kMaxPercent = 100;
 
-struct ViewTable {
-  std::array<View, kMaxViews> views;
-  std::array<bool, kMaxViews> rotatedMark{};
-  std::array<int, kMaxViews> touchLink{};
-  int count = 1;
-  long rotations = 0;
-};
-
-ViewTable& Table() {
-  static auto* table = new ViewTable();
-  return *table;
-}
+ViewTable& Table() { return Tables().views; }
 
 // A view takes its image's size; an image handle the table does not hold gives 0 by 0.
 void SizeFromImage(View& v) {
@@ -34,33 +23,20 @@ void SizeFromImage(View& v) {
 }
 
 int SyncTouch(int view) {
-  const View& v = Table().views[view];
+  const View& v = Table()[view];
   ViewSyncTouch(view, v.x, v.y, v.width, v.height);
   return view;
 }
 
 }  // namespace
 
-void ResetViews() {
-  ViewTable& t = Table();
-  for (View& v : t.views) v = View();
-  t.rotatedMark.fill(false);
-  t.touchLink.fill(0);
-  t.count = 1;
-  t.rotations = 0;
-}
+int ViewCount() { return Table().Count(); }
+View& ViewAt(int view) { return Table()[view]; }
 
-int ViewCount() { return Table().count; }
-View& ViewAt(int view) { return Table().views[view]; }
+bool ViewExists(int view, const char* operation) { return Table().Exists(view, operation); }
 
-bool ViewExists(int view, const char* operation) {
-  if (view >= 0 && view < Table().count) return true;
-  DebugPrint("%s - view does not exist\n", operation);
-  return false;
-}
-
-int ViewTouchLink(int view) { return Table().touchLink[view]; }
-void SetViewTouchLink(int view, int touch) { Table().touchLink[view] = touch; }
+int ViewTouchLink(int view) { return Table()[view].touchLink; }
+void SetViewTouchLink(int view, int touch) { Table()[view].touchLink = touch; }
 
 long RotationCount() { return Table().rotations; }
 void CountRotation() { ++Table().rotations; }
@@ -72,14 +48,9 @@ using tessaril::View;
 using tessaril::ViewExists;
 
 int ViewAdd(int image, int x, int y) {
-  if (Table().count >= tessaril::kMaxViews) {
-    DebugPrint("ViewAdd - Maximum number of views exceeded\n");
-    return 0;
-  }
-  const int view = Table().count++;
-  Table().rotatedMark[view] = false;
-  View& v = Table().views[view];
-  v = View();
+  const int view = Table().Add("ViewAdd");
+  if (view == 0) return 0;
+  View& v = Table()[view];
   v.image = image;
   v.x = x;
   v.y = y;
@@ -96,23 +67,20 @@ int ViewAddFileTouch(const char* name, int x, int y, TouchCallback callback, int
   // No view, no touch area: one without its view would answer touches nobody can move or hide.
   if (view == 0) return 0;
   const int touch = TouchAdd(x, y, ImageGetWidth(image), ImageGetHeight(image), callback, value);
-  Table().touchLink[view] = touch;
+  Table()[view].touchLink = touch;
   return view;
 }
 
 int ViewAddTextWin(int record) {
-  if (Table().count >= tessaril::kMaxViews) {
-    DebugPrint("ViewAddTextWin - Maximum number of views exceeded\n");
-    return 0;
-  }
+  if (Table().Full("ViewAddTextWin")) return 0;
   const int view = ViewAdd(0, 0, 0);
-  Table().views[view].textRecord = record;
+  Table()[view].textRecord = record;
   return view;
 }
 
 int ViewSetxy(int view, int x, int y) {
   if (!ViewExists(view, "ViewSetxy")) return 0;
-  View& v = Table().views[view];
+  View& v = Table()[view];
   v.x = x;
   v.y = y;
   return tessaril::SyncTouch(view);
@@ -124,8 +92,8 @@ int ViewSetImage(int view, int image) {
     DebugPrint("ViewSetImage - image does not exist\n");
     return 0;
   }
-  Table().rotatedMark[view] = false;
-  View& v = Table().views[view];
+  View& v = Table()[view];
+  v.rotatedMark = false;
   v.image = image;
   tessaril::SizeFromImage(v);
   return tessaril::SyncTouch(view);
@@ -133,15 +101,15 @@ int ViewSetImage(int view, int image) {
 
 int ViewSetVisible(int view, int visible) {
   if (!ViewExists(view, "ViewSetVisible")) return 0;
-  Table().views[view].visible = visible;
+  Table()[view].visible = visible;
   ViewSyncTouchVisible(view, visible);
   return view;
 }
 
 int ViewSetRotate(int view, int angle) {
   if (!ViewExists(view, "ViewSetRotate")) return 0;
-  Table().rotatedMark[view] = true;
-  View& v = Table().views[view];
+  View& v = Table()[view];
+  v.rotatedMark = true;
   v.angle = angle;
   tessaril::SizeFromImage(v);
   return tessaril::SyncTouch(view);
@@ -149,11 +117,11 @@ int ViewSetRotate(int view, int angle) {
 
 int ViewSetSize(int view, int width, int height) {
   if (!ViewExists(view, "ViewSetSize")) return 0;
-  if (Table().rotatedMark[view]) {
+  if (Table()[view].rotatedMark) {
     DebugPrint("ViewSetSize - rejected because rotated\n");
     return 0;
   }
-  View& v = Table().views[view];
+  View& v = Table()[view];
   v.width = width;
   v.height = height;
   return tessaril::SyncTouch(view);
@@ -162,24 +130,20 @@ int ViewSetSize(int view, int width, int height) {
 int ViewSetAlpha(int view, int percent) {
   if (!ViewExists(view, "ViewSetAlpha")) return 0;
   const int clamped = std::clamp(percent, 0, tessaril::kMaxPercent);
-  Table().views[view].alpha = (clamped * tessaril::kOpaque + 50) / tessaril::kMaxPercent;
+  Table()[view].alpha = (clamped * tessaril::kOpaque + 50) / tessaril::kMaxPercent;
   return view;
 }
 
-int ViewGetx(int view) { return ViewExists(view, "ViewGetx") ? Table().views[view].x : 0; }
-int ViewGety(int view) { return ViewExists(view, "ViewGety") ? Table().views[view].y : 0; }
+int ViewGetx(int view) { return ViewExists(view, "ViewGetx") ? Table()[view].x : 0; }
+int ViewGety(int view) { return ViewExists(view, "ViewGety") ? Table()[view].y : 0; }
 
-int ViewGetWidth(int view) {
-  return ViewExists(view, "ViewGetWidth") ? Table().views[view].width : 0;
-}
+int ViewGetWidth(int view) { return ViewExists(view, "ViewGetWidth") ? Table()[view].width : 0; }
 
-int ViewGetHeight(int view) {
-  return ViewExists(view, "ViewGetHeight") ? Table().views[view].height : 0;
-}
+int ViewGetHeight(int view) { return ViewExists(view, "ViewGetHeight") ? Table()[view].height : 0; }
 
 int ViewSetStats(int view, int* x, int* y, int* width, int* height) {
   if (!ViewExists(view, "ViewSetStats")) return 0;
-  const View& v = Table().views[view];
+  const View& v = Table()[view];
   *x = v.x;
   *y = v.y;
   *width = v.width;

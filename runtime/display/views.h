@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "shell/handle_table.h"
 
 namespace tessaril {
 
@@ -33,9 +34,15 @@ struct View {
   int rotatedImage = -1;  // image and picture generation the copy was made from
   unsigned rotatedGeneration = 0;
   int visible = 0;
+  bool rotatedMark = false;  // set by a rotation; refuses resizing until the image is set again
+  int touchLink = 0;         // the touch area that follows the view, 0 for none
 };
 
-void ResetViews();
+struct ViewTable : HandleTable<View, kMaxViews> {
+  ViewTable() : HandleTable({"view", "views", 0}) {}
+  long rotations = 0;
+};
+
 int ViewCount();
 View& ViewAt(int view);
 

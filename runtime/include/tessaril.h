@@ -70,6 +70,10 @@ int ButtonSetVisible(int button, int visible);
 int ButtonSetxy(int button, int x, int y);
 
 // ---- Text: strings (100-byte buffers), fonts, texts, native text records, edit fields ----------
+// Bytes of every string buffer the runtime keeps or fills, terminator included: at most 99
+// characters. Buffers handed to the runtime to fill must hold this many bytes.
+inline constexpr int kStringBufferBytes = 100;
+
 void StrCopy(char* destination, const char* source);
 void StrAppend(char* destination, const char* source);
 void StrAppend(char* destination, const char* first, const char* second);

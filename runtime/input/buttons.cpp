@@ -1,43 +1,19 @@
 // The button table: two-picture buttons built from a view and a touch area linked to it.
 #include "input/buttons.h"
 
-#include <array>
-
 #include "display/views.h"
+#include "shell/tables.h"
 #include "tessaril.h"
 
 namespace tessaril {
 namespace {
 
-constexpr int kMaxButtons = 1000;
-constexpr int kNameBufferSize = 100;
 constexpr const char* kNormalSuffix = "1.png";
 constexpr const char* kPressedSuffix = "2.png";
 constexpr int kEventDown = 1;
 constexpr int kEventUp = 3;
 
-struct Button {
-  int normalImage = 0;
-  int pressedImage = 0;
-  int view = 0;
-  int value = 0;
-  ButtonCallback callback = nullptr;
-  int actsOnPress = 0;
-};
-
-struct ButtonTable {
-  std::array<Button, kMaxButtons> buttons{};
-  int count = 1;
-};
-
-ButtonTable g_buttons;
-
-// The one handle check of the button table: prints "<operation> - button does not exist".
-bool ButtonExists(int button, const char* operation) {
-  if (button >= 0 && button < g_buttons.count) return true;
-  DebugPrint("%s - button does not exist\n", operation);
-  return false;
-}
+ButtonTable& Table() { return Tables().buttons; }
 
 void Act(const Button& b) {
   if (b.callback != nullptr) b.callback(b.value);
@@ -53,9 +29,9 @@ bool OverButton(const Button& b, int px, int py) {
 
 // The touch area's callback; its value is the button's handle.
 int ButtonHandler(int button, int event, int px, int py) {
-  if (button <= 0 || button >= g_buttons.count) return 0;
+  if (button <= 0 || button >= Table().Count()) return 0;
   // A copy: the application's callback may change the table's entry.
-  const Button b = g_buttons.buttons[button];
+  const Button b = Table()[button];
   if (event == kEventDown) {
     ViewSetImage(b.view, b.pressedImage);
     if (b.actsOnPress != 0) Act(b);
@@ -68,18 +44,14 @@ int ButtonHandler(int button, int event, int px, int py) {
 
 int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int value,
               int actsOnPress) {
-  if (g_buttons.count >= kMaxButtons) {
-    DebugPrint("ButtonAdd - Maximum number of buttons exceeded\n");
-    return 0;
-  }
-  const int handle = g_buttons.count;
-  Button& b = g_buttons.buttons[handle];
-  b = Button();
+  const int handle = Table().Add("ButtonAdd");
+  if (handle == 0) return 0;
+  Button& b = Table()[handle];
   b.callback = callback;
   b.value = value;
   b.actsOnPress = actsOnPress;
   const char* base = baseName != nullptr ? baseName : "";
-  char name[kNameBufferSize];
+  char name[kStringBufferBytes];
   StrAppend(name, base, kNormalSuffix);
   b.normalImage = ImageAdd(name);
   StrAppend(name, base, kPressedSuffix);
@@ -90,20 +62,18 @@ int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int v
   // A button whose view could not be made keeps its touch area unlinked: slot 0 stands for
   // every failed view and must not move a touch area around.
   if (b.view != 0) SetViewTouchLink(b.view, touch);
-  ++g_buttons.count;
   return handle;
 }
 
 }  // namespace
 
-void ResetButtons() { g_buttons = ButtonTable(); }
-int ButtonCount() { return g_buttons.count; }
+int ButtonCount() { return Table().Count(); }
 
 bool IsButtonTouchCallback(TouchCallback callback) { return callback == ButtonHandler; }
 
 }  // namespace tessaril
 
-using tessaril::g_buttons;
+using tessaril::Table;
 
 int ButtonAdd(const char* baseName, int x, int y, ButtonCallback callback, int value) {
   return tessaril::AddButton(baseName, x, y, callback, value, 0);
@@ -114,13 +84,13 @@ int ButtonAddOnPress(const char* baseName, int x, int y, ButtonCallback callback
 }
 
 int ButtonSetVisible(int button, int visible) {
-  if (!tessaril::ButtonExists(button, "ButtonSetVisible")) return 0;
-  ViewSetVisible(g_buttons.buttons[button].view, visible);
+  if (!Table().Exists(button, "ButtonSetVisible")) return 0;
+  ViewSetVisible(Table()[button].view, visible);
   return button;
 }
 
 int ButtonSetxy(int button, int x, int y) {
-  if (!tessaril::ButtonExists(button, "ButtonSetxy")) return 0;
-  ViewSetxy(g_buttons.buttons[button].view, x, y);
+  if (!Table().Exists(button, "ButtonSetxy")) return 0;
+  ViewSetxy(Table()[button].view, x, y);
   return button;
 }

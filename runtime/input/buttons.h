@@ -1,10 +1,26 @@
-// Reset hook of the button table, and how to tell a button's touch area.
+// The button table, and how to tell a button's touch area.
 #pragma once
 
+#include "shell/handle_table.h"
 #include "tessaril.h"
 
 namespace tessaril {
-void ResetButtons();
+
+inline constexpr int kMaxButtons = 1000;
+
+struct Button {
+  int normalImage = 0;
+  int pressedImage = 0;
+  int view = 0;
+  int value = 0;
+  ButtonCallback callback = nullptr;
+  int actsOnPress = 0;
+};
+
+struct ButtonTable : HandleTable<Button, kMaxButtons> {
+  ButtonTable() : HandleTable({"button", "buttons", 0}) {}
+};
+
 // True for the callback that the touch areas of buttons use.
 bool IsButtonTouchCallback(TouchCallback callback);
 

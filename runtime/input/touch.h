@@ -3,7 +3,27 @@
 
 #include <vector>
 
+#include "shell/handle_table.h"
+#include "tessaril.h"
+
 namespace tessaril {
+
+inline constexpr int kMaxTouches = 1000;
+
+struct TouchArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  TouchCallback callback = nullptr;
+  int value = 0;
+  int visible = 0;
+};
+
+struct TouchTable : HandleTable<TouchArea, kMaxTouches> {
+  TouchTable() : HandleTable({"touch", "touches", 0}) {}
+  int captured = 0;  // the area that the current touch belongs to, 0 when none
+};
 
 // A visible touch area in screen coordinates, for the inspection overlay.
 struct TouchOutline {
@@ -12,7 +32,6 @@ struct TouchOutline {
 };
 void VisibleTouchOutlines(std::vector<TouchOutline>* out);
 
-void ResetTouches();
 // The next handle TouchAdd gives out: 1 + the touch areas made since start-up.
 int TouchCount();
 

@@ -9,8 +9,6 @@
 #include "display/overlay.h"
 #include "display/views.h"
 #include "files/documents.h"
-#include "input/buttons.h"
-#include "input/touch.h"
 #include "shell/app_folders.h"
 #include "shell/device.h"
 #include "shell/diagnostics.h"
@@ -20,6 +18,7 @@
 #include "shell/sanitizer_defaults.h"  // every program that runs the runtime links this file
 #include "shell/session.h"
 #include "shell/simulator_keys.h"
+#include "shell/tables.h"
 #include "sound/sound.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
@@ -57,15 +56,11 @@ void CreateFolder(const std::string& path) {
   std::filesystem::create_directory(path, ignored);
 }
 
-// Every table empty, every count at its start value, for a fresh runtime.
-void ResetTables() {
+// Every table empty and the shell's other state as at start-up, for a fresh runtime.
+void ResetRuntimeState() {
   ResetDevice();
   ResetRandom();
-  ResetImages();
-  ResetViews();
-  ResetTouches();
-  ResetButtons();
-  ResetText();
+  ResetTables();
   ResetComposition();
   ResetOverlay();
 }
@@ -131,7 +126,7 @@ void UseFoldersAtNextStart(const std::string& assets, const std::string& documen
 
 bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string& folder) {
   ShutdownRuntime();
-  ResetTables();
+  ResetRuntimeState();
   g_shell = ShellState();
   g_shell.backend = std::move(backend);
   TakeFolders(folder);
@@ -218,7 +213,7 @@ void ShutdownRuntime() {
   CloseAllDocuments();
   g_shell.backend->CloseWindow();
   g_shell.backend.reset();
-  ResetTables();
+  ResetRuntimeState();
 }
 
 }  // namespace tessaril

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "shell/handle_table.h"
 #include "shell/runtime.h"
 
 namespace tessaril {
@@ -12,9 +13,9 @@ namespace {
 constexpr const char* kLoadErrorCaption = "SoundAdd Error";
 constexpr const char* kLoadErrorText = "File not found: ";
 
-struct SoundTable {
-  SoundEntry entries[kMaxSounds];
-  int count = 1;
+// The sound table writes no diagnostics of its own: its messages are the loaders' boxes.
+struct SoundTable : HandleTable<SoundEntry, kMaxSounds> {
+  SoundTable() : HandleTable({"sound", "sounds", 1}) {}
 };
 
 SoundTable& Table() {
@@ -24,8 +25,8 @@ SoundTable& Table() {
 
 int FindByName(const char* name) {
   SoundTable& table = Table();
-  for (int handle = 1; handle < table.count; ++handle) {
-    if (table.entries[handle].name == name) return handle;
+  for (int handle = 1; handle < table.Count(); ++handle) {
+    if (table[handle].name == name) return handle;
   }
   return 0;
 }
@@ -33,29 +34,30 @@ int FindByName(const char* name) {
 }  // namespace
 
 void ResetSoundTable() {
+  // In place: a fresh table on the stack would be as large as the table.
   SoundTable& table = Table();
-  for (SoundEntry& entry : table.entries) entry = SoundEntry();
-  table.count = 1;
+  table.~SoundTable();
+  new (&table) SoundTable();
 }
 
-bool SoundHandleValid(int handle) { return handle > 0 && handle < Table().count; }
-int SoundCount() { return Table().count; }
+bool SoundHandleValid(int handle) { return Table().Holds(handle); }
+int SoundCount() { return Table().Count(); }
 
-SoundEntry& SoundAt(int handle) { return Table().entries[handle]; }
+SoundEntry& SoundAt(int handle) { return Table()[handle]; }
 
 int AddSound(const char* name, const std::string& messagePath, const SoundLoader& load) {
   SoundTable& table = Table();
-  if (table.count >= kMaxSounds) return 0;  // the capacity test comes before the name check
+  if (table.Filled()) return 0;  // the capacity test comes before the name check
   if (name == nullptr) name = "";
   if (const int loaded = FindByName(name)) return loaded;
-  const int handle = table.count++;
+  const int handle = table.Take();
   std::vector<std::uint8_t> pcm;
   if (!load(&pcm)) {
     ShowMessageBox(kLoadErrorCaption, (kLoadErrorText + messagePath).c_str());
-    --table.count;  // a failed load leaves no trace: the next one gets this handle
+    table.GiveBack();  // a failed load leaves no trace: the next one gets this handle
     return 0;
   }
-  SoundEntry& entry = table.entries[handle];
+  SoundEntry& entry = table[handle];
   entry.name = name;
   entry.pcm = std::move(pcm);
   entry.hasData = true;

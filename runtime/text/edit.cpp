@@ -1,7 +1,7 @@
 // Edit fields: touch-focused one-line entry with a caret, a grey label and a visible tail.
-#include <array>
 #include <cstring>
 
+#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
 #include "text/text_internal.h"
@@ -9,7 +9,6 @@
 namespace tessaril {
 namespace {
 
-constexpr int kMaxEdits = 100;  // handles 1 to 99
 constexpr int kFieldHeight = 31;
 constexpr int kRecordOffsetY = 1;
 constexpr int kLabelColour = 0xB4B4B4;
@@ -20,35 +19,7 @@ constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 constexpr int kTouchDown = 1;
 
-struct Edit {
-  int handle = 0;
-  int x = 0;
-  int y = 0;
-  int touch = 0;
-  int record = 0;
-  int width = 0;
-  char text[kTextBuffer] = {};
-  int label = 0;
-};
-
-struct EditTable {
-  std::array<Edit, kMaxEdits> edits{};
-  int count = 1;
-  int focused = 0;
-  EditCallback callback = nullptr;
-};
-
-EditTable& Table() {
-  static auto* table = new EditTable();
-  return *table;
-}
-
-// The one handle check of the edit table: prints "<operation> - edit does not exist".
-bool EditExists(int edit, const char* operation) {
-  if (edit >= 1 && edit < Table().count) return true;
-  DebugPrint("%s - edit does not exist\n", operation);
-  return false;
-}
+EditTable& Table() { return Tables().edits; }
 
 void DropLast(char* text) {
   const int length = StrLength(text);
@@ -72,14 +43,14 @@ void AppendCaret(Edit& e) {
 // Gives a field the focus with a fresh caret, ending any entry in progress first.
 void Focus(int edit) {
   EditEndFocus();
-  Edit& e = Table().edits[edit];
+  Edit& e = Table()[edit];
   Table().focused = edit;
   AppendCaret(e);
   ShowTail(e);
 }
 
 int EditTouch(int edit, int event, int, int) {
-  if (event != kTouchDown || edit < 1 || edit >= Table().count) return 0;
+  if (event != kTouchDown || !Table().Holds(edit)) return 0;
   Focus(edit);
   return 0;
 }
@@ -105,13 +76,12 @@ void Type(Edit& e, int code) {
 
 }  // namespace
 
-void ResetEdits() { Table() = EditTable(); }
-int EditCount() { return Table().count; }
+int EditCount() { return Table().Count(); }
 
 void EditEndFocus() {
   const int focused = Table().focused;
   if (focused == 0) return;
-  Edit& e = Table().edits[focused];
+  Edit& e = Table()[focused];
   if (e.text[0] != '\0') {
     DropLast(e.text);
     ShowTail(e);
@@ -128,7 +98,7 @@ void EditKeyChar(int code) {
     EditEndFocus();
     return;
   }
-  Edit& e = Table().edits[focused];
+  Edit& e = Table()[focused];
   if (code == kBackspace) {
     Backspace(e);
   } else {
@@ -138,17 +108,12 @@ void EditKeyChar(int code) {
 
 }  // namespace tessaril
 
-using tessaril::EditExists;
 using tessaril::Table;
 
 int EditAdd(int x, int y, int width) {
-  if (Table().count >= tessaril::kMaxEdits) {
-    DebugPrint("EditAdd - Maximum number of texts exceeded\n");
-    return 0;
-  }
-  const int handle = Table().count++;
-  tessaril::Edit& e = Table().edits[handle];
-  e = tessaril::Edit();
+  const int handle = Table().Add("EditAdd");
+  if (handle == 0) return 0;
+  tessaril::Edit& e = Table()[handle];
   e.handle = handle;
   e.x = x;
   e.y = y;
@@ -164,8 +129,8 @@ int EditAdd(int x, int y, int width) {
 }
 
 int EditSetText(int edit, const char* string) {
-  if (!EditExists(edit, "EditSetText")) return 0;
-  tessaril::Edit& e = Table().edits[edit];
+  if (!Table().Exists(edit, "EditSetText")) return 0;
+  tessaril::Edit& e = Table()[edit];
   string = string != nullptr ? string : "";
   TextWinSetVisible(e.label, string[0] == '\0' ? 1 : 0);
   StrCopy(e.text, string);
@@ -177,39 +142,29 @@ int EditSetText(int edit, const char* string) {
 }
 
 int EditSetLabel(int edit, const char* string) {
-  if (!EditExists(edit, "EditSetLabel")) return 0;
-  TextWinSetText(Table().edits[edit].label, string != nullptr ? string : "");
+  if (!Table().Exists(edit, "EditSetLabel")) return 0;
+  TextWinSetText(Table()[edit].label, string != nullptr ? string : "");
   return 0;
 }
 
 int EditGetText(int edit, char* destination) {
-  if (!EditExists(edit, "EditGetText")) return 0;
-  StrCopy(destination, Table().edits[edit].text);
+  if (!Table().Exists(edit, "EditGetText")) return 0;
+  StrCopy(destination, Table()[edit].text);
   const int length = StrLength(destination);
   if (length > 0 && destination[length - 1] == tessaril::kCaret) destination[length - 1] = '\0';
   return 0;
 }
 
 int EditSetxy(int edit, int x, int y) {
-  if (!EditExists(edit, "EditSetxy")) return 0;
-  Table().edits[edit].x = x;
-  Table().edits[edit].y = y;
-  return 0;
+  return tessaril::SetEntryPlace(Table(), edit, "EditSetxy", x, y);
 }
 
-int EditGetx(int edit) {
-  if (!EditExists(edit, "EditGetx")) return 0;
-  return Table().edits[edit].x;
-}
-
-int EditGety(int edit) {
-  if (!EditExists(edit, "EditGety")) return 0;
-  return Table().edits[edit].y;
-}
+int EditGetx(int edit) { return tessaril::EntryX(Table(), edit, "EditGetx"); }
+int EditGety(int edit) { return tessaril::EntryY(Table(), edit, "EditGety"); }
 
 int EditSetVisible(int edit, int visible) {
-  if (!EditExists(edit, "EditSetVisible")) return 0;
-  const tessaril::Edit& e = Table().edits[edit];
+  if (!Table().Exists(edit, "EditSetVisible")) return 0;
+  const tessaril::Edit& e = Table()[edit];
   TextWinSetVisible(e.record, visible);
   const bool empty = e.text[0] == '\0' || e.text[0] == tessaril::kCaret;
   TextWinSetVisible(e.label, visible == 1 && empty ? 1 : 0);
@@ -218,7 +173,7 @@ int EditSetVisible(int edit, int visible) {
 }
 
 int EditSetFocus(int edit, int focus) {
-  if (!EditExists(edit, "EditSetFocus")) return 0;
+  if (!Table().Exists(edit, "EditSetFocus")) return 0;
   if (focus != 0) {
     tessaril::Focus(edit);
   } else if (Table().focused == edit) {

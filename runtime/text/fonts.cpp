@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 
+#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/text_internal.h"
 #include "text/text_state.h"
@@ -9,9 +10,6 @@
 namespace tessaril {
 namespace {
 
-constexpr int kMaxFonts = 10;         // handles 1 to 9
-constexpr int kMaxNativeFonts = 100;  // indexes 1 to 99, slot 0 the default font
-constexpr int kGlyphCodes = 128;
 constexpr int kFirstGlyph = 32;
 constexpr int kLastGlyph = 126;
 constexpr int kDefaultSize = 18;
@@ -19,30 +17,8 @@ constexpr int kDefaultColour = 0x000000;
 constexpr const char* kDefaultFace = "Arial";
 constexpr const char* kDefaultStyle = "Regular";
 
-struct Font {
-  int nativeIndex = 0;
-  std::array<int, kGlyphCodes> glyphs{};
-};
-
-struct NativeFontRecord {
-  int height = 0;
-  int colour = 0;
-  char faceName[kTextBuffer] = {};
-  std::unique_ptr<platform::NativeFont> font;
-};
-
-struct FontTables {
-  std::array<Font, kMaxFonts> fonts{};
-  int count = 1;
-  std::array<NativeFontRecord, kMaxNativeFonts> natives;
-  int nativeCount = 1;
-  std::unique_ptr<platform::NativeFont> measuring;
-};
-
-FontTables& Tables() {
-  static auto* tables = new FontTables();
-  return *tables;
-}
+FontTable& Fonts() { return Tables().fonts; }
+NativeFontTable& Natives() { return Tables().nativeFonts; }
 
 enum Style { kRegular, kBold, kItalic, kBoldItalic, kStyles };
 
@@ -75,7 +51,7 @@ bool Same(const char* a, const char* b) {
 }
 
 Style StyleOf(const char* styleWord) {
-  char lower[kTextBuffer];
+  char lower[kStringBufferBytes];
   StrCopyLower(lower, styleWord != nullptr ? styleWord : "");
   if (Same(lower, "bold")) return kBold;
   if (Same(lower, "italic")) return kItalic;
@@ -87,7 +63,7 @@ Style StyleOf(const char* styleWord) {
 void ResolveFaceName(const char* faceWord, const char* styleWord, char* faceName) {
   const Style style = StyleOf(styleWord);
   StrCopy(faceName, kDefaultFace);
-  char lower[kTextBuffer];
+  char lower[kStringBufferBytes];
   StrCopyLower(lower, faceWord != nullptr ? faceWord : "");
   for (const FaceEntry& entry : kFaces) {
     if (!Same(lower, entry.word)) continue;
@@ -121,21 +97,6 @@ void FillNative(NativeFontRecord& record, const char* face, const char* style, i
   record.font = MakePlatformFont(record.faceName, size, operation);
 }
 
-// The one handle check of the native font table.
-bool NativeFontExists(int index, const char* operation) {
-  if (index >= 0 && index < Tables().nativeCount) return true;
-  DebugPrint("%s - font does not exist\n", operation);
-  return false;
-}
-
-int TakeFontHandle() {
-  if (Tables().count >= kMaxFonts) {
-    DebugPrint("FontAdd - Maximum number of fonts exceeded\n");
-    return 0;
-  }
-  return Tables().count++;
-}
-
 // Appends a glyph's three-digit code and ".png" to the folder name.
 void GlyphName(const char* folder, int code, char* name) {
   const char digits[] = {'/',
@@ -151,92 +112,74 @@ void GlyphName(const char* folder, int code, char* name) {
 
 }  // namespace
 
-void ResetFonts() {
-  FontTables& t = Tables();
-  t.fonts.fill(Font());
-  for (NativeFontRecord& r : t.natives) r = NativeFontRecord();
-  t.count = 1;
-  t.nativeCount = 1;
-  t.measuring.reset();
-}
-
-int FontCount() { return Tables().count; }
-int NativeFontCount() { return Tables().nativeCount; }
+int FontCount() { return Fonts().Count(); }
+int NativeFontCount() { return Natives().Count(); }
 
 void CreateMeasuringFont() {
-  Tables().measuring = MakePlatformFont(kDefaultFace, kDefaultSize, "CreateMeasuringFont");
+  Fonts().measuring = MakePlatformFont(kDefaultFace, kDefaultSize, "CreateMeasuringFont");
 }
 
 const char* NativeFontFaceName(int index) {
-  if (index < 0 || index >= Tables().nativeCount) return "";
-  return Tables().natives[index].faceName;
+  return Natives().Holds(index) ? Natives()[index].faceName : "";
 }
 
-int NativeFontHeight(int index) {
-  if (index < 0 || index >= Tables().nativeCount) return 0;
-  return Tables().natives[index].height;
-}
+int NativeFontHeight(int index) { return Natives().Holds(index) ? Natives()[index].height : 0; }
 
-platform::NativeFont* MeasuringFont() { return Tables().measuring.get(); }
+platform::NativeFont* MeasuringFont() { return Fonts().measuring.get(); }
 
 int FontNativeIndexOf(int font) {
   if (font < 0 || font >= kMaxFonts) return 0;
-  return Tables().fonts[font].nativeIndex;
+  return Fonts()[font].nativeIndex;
 }
 
 int FontGlyphImage(int font, int code) {
   if (font < 0 || font >= kMaxFonts || code < 0 || code >= kGlyphCodes) return 0;
-  return Tables().fonts[font].glyphs[code];
+  return Fonts()[font].glyphs[code];
 }
 
 }  // namespace tessaril
 
-using tessaril::Tables;
+using tessaril::Fonts;
+using tessaril::Natives;
 
 int FontAdd(const char* folder) {
-  // The handle is taken after loading, so a full table loads nothing.
-  if (Tables().count >= tessaril::kMaxFonts) {
-    DebugPrint("FontAdd - Maximum number of fonts exceeded\n");
-    return 0;
-  }
-  tessaril::Font& font = Tables().fonts[Tables().count];
-  font = tessaril::Font();
+  // A full table loads nothing.
+  const int handle = Fonts().Add("FontAdd");
+  if (handle == 0) return 0;
+  tessaril::Font& font = Fonts()[handle];
   for (int code = tessaril::kFirstGlyph; code <= tessaril::kLastGlyph; ++code) {
-    char name[tessaril::kTextBuffer];
+    char name[kStringBufferBytes];
     tessaril::GlyphName(folder, code, name);
     font.glyphs[code] = ImageAdd(name);
   }
-  return Tables().count++;
+  return handle;
 }
 
 int FontAdd(const char* face, const char* style, int size, int colour) {
-  const int handle = tessaril::TakeFontHandle();
+  const int handle = Fonts().Add("FontAdd");
   if (handle == 0) return 0;
-  Tables().fonts[handle].nativeIndex = FontNativeAdd(face, style, size, colour);
+  Fonts()[handle].nativeIndex = FontNativeAdd(face, style, size, colour);
   return handle;
 }
 
 int FontNativeAdd(const char* face, const char* style, int size, int colour) {
-  if (Tables().nativeCount >= tessaril::kMaxNativeFonts) {
-    DebugPrint("FontNativeAdd - Maximum number of fonts exceeded\n");
-    return 0;
-  }
-  const int index = Tables().nativeCount++;
-  tessaril::FillNative(Tables().natives[index], face, style, size, colour, "FontNativeAdd");
+  const int index = Natives().Add("FontNativeAdd");
+  if (index == 0) return 0;
+  tessaril::FillNative(Natives()[index], face, style, size, colour, "FontNativeAdd");
   return index;
 }
 
 void* FontNativeGetFont(int index) {
-  if (!tessaril::NativeFontExists(index, "FontNativeGetFont")) return nullptr;
-  return Tables().natives[index].font.get();
+  if (!Natives().Exists(index, "FontNativeGetFont")) return nullptr;
+  return Natives()[index].font.get();
 }
 
 int FontNativeGetColor(int index) {
-  if (!tessaril::NativeFontExists(index, "FontNativeGetColor")) return 0;
-  return Tables().natives[index].colour;
+  if (!Natives().Exists(index, "FontNativeGetColor")) return 0;
+  return Natives()[index].colour;
 }
 
 void FontNativeInit(void) {
-  tessaril::FillNative(Tables().natives[0], tessaril::kDefaultFace, tessaril::kDefaultStyle,
+  tessaril::FillNative(Natives()[0], tessaril::kDefaultFace, tessaril::kDefaultStyle,
                        tessaril::kDefaultSize, tessaril::kDefaultColour, "FontNativeInit");
 }

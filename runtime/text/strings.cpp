@@ -5,24 +5,22 @@
 
 namespace {
 
-constexpr int kLimit = 100;  // bytes of every runtime string buffer, terminator included
-
-// Copies at most kLimit bytes from `source` to `destination + start`, stopping after the
-// terminator, and optionally lower-cases each byte. Returns true if the limit was reached.
+// Copies at most kStringBufferBytes bytes from `source` to `destination + start`, stopping after
+// the terminator, and optionally lower-cases each byte. Returns true if the limit was reached.
 bool CopyBounded(char* destination, int start, const char* source, bool lower) {
-  for (int i = 0; start + i < kLimit; ++i) {
+  for (int i = 0; start + i < kStringBufferBytes; ++i) {
     char c = source[i];
     if (lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     destination[start + i] = c;
     if (c == '\0') return false;
   }
-  destination[kLimit - 1] = '\0';
+  destination[kStringBufferBytes - 1] = '\0';
   return true;
 }
 
 int BoundedLength(const char* text) {
   int n = 0;
-  while (n < kLimit && text[n] != '\0') ++n;
+  while (n < kStringBufferBytes && text[n] != '\0') ++n;
   return n;
 }
 
@@ -42,14 +40,14 @@ void StrCopyLower(char* destination, const char* source) {
 
 int StrLength(const char* text) {
   const int n = BoundedLength(text);
-  if (n >= kLimit) DebugPrint("StrLength - string len greater than 100\n");
+  if (n >= kStringBufferBytes) DebugPrint("StrLength - string len greater than 100\n");
   return n;
 }
 
 void StrAppend(char* destination, const char* source) {
   const int end = BoundedLength(destination);
-  if (end >= kLimit || CopyBounded(destination, end, source, false)) {
-    destination[kLimit - 1] = '\0';
+  if (end >= kStringBufferBytes || CopyBounded(destination, end, source, false)) {
+    destination[kStringBufferBytes - 1] = '\0';
     DebugPrint("StrAppend - string len greater than 100, chopped: %s\n", destination);
   }
 }

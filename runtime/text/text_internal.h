@@ -1,22 +1,14 @@
-// What the parts of the text subsystem share: table resets, font lookups, the measuring font.
+// What the parts of the text subsystem share: table counts, font lookups, the measuring font.
 #pragma once
 
 #include "platform/platform.h"
 
 namespace tessaril {
 
-// Bytes of every runtime string buffer, terminator included.
-inline constexpr int kTextBuffer = 100;
-
 // Pixel positions add as 32-bit words do: a pen pushed past the largest int wraps around.
 inline int WrappingAdd(int a, int b) {
   return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
 }
-
-void ResetFonts();
-void ResetTextObjects();
-void ResetTextRecords();
-void ResetEdits();
 
 // The next handle each table gives out: 1 + the entries made since start-up.
 int FontCount();

@@ -1,61 +1,26 @@
 // Native text records: one line of text in a native font, drawn through its text view.
-#include <array>
-
 #include "display/compose.h"
+#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/text_internal.h"
 
 namespace tessaril {
 namespace {
 
-constexpr int kMaxRecords = 2000;  // handles 1 to 1999
-
-struct TextRecord {
-  int x = 0;
-  int y = 0;
-  int nativeFont = 0;
-  int colour = 0;
-  int view = 0;
-  char text[kTextBuffer] = {};
-};
-
-struct RecordTable {
-  std::array<TextRecord, kMaxRecords> records{};
-  int count = 1;
-};
-
-RecordTable& Table() {
-  static auto* table = new RecordTable();
-  return *table;
-}
-
-bool InRange(int record) { return record >= 1 && record < Table().count; }
-
-// The one handle check of the record table: prints "<operation> - text obj does not exist".
-bool RecordExists(int record, const char* operation) {
-  if (InRange(record)) return true;
-  DebugPrint("%s - text obj does not exist\n", operation);
-  return false;
-}
+TextRecordTable& Table() { return Tables().records; }
 
 }  // namespace
 
-void ResetTextRecords() { Table() = RecordTable(); }
-int TextRecordCount() { return Table().count; }
+int TextRecordCount() { return Table().Count(); }
 
 }  // namespace tessaril
 
-using tessaril::RecordExists;
 using tessaril::Table;
 
 int TextWinAdd(int x, int y, const char* string, int nativeFont) {
-  if (Table().count >= tessaril::kMaxRecords) {
-    DebugPrint("TextWinAdd - Maximum number of texts exceeded\n");
-    return 0;
-  }
-  const int handle = Table().count++;
-  tessaril::TextRecord& r = Table().records[handle];
-  r = tessaril::TextRecord();
+  const int handle = Table().Add("TextWinAdd");
+  if (handle == 0) return 0;
+  tessaril::TextRecord& r = Table()[handle];
   r.view = ViewAddTextWin(handle);
   r.x = x;
   r.y = y;
@@ -66,51 +31,41 @@ int TextWinAdd(int x, int y, const char* string, int nativeFont) {
 }
 
 int TextWinSetText(int record, const char* string) {
-  if (!RecordExists(record, "TextWinSetText")) return 0;
-  StrCopy(Table().records[record].text, string != nullptr ? string : "");
+  if (!Table().Exists(record, "TextWinSetText")) return 0;
+  StrCopy(Table()[record].text, string != nullptr ? string : "");
   return 0;
 }
 
 int TextWinGetText(int record, char* destination) {
-  if (!RecordExists(record, "TextWinGetText")) return 0;
-  StrCopy(destination, Table().records[record].text);
+  if (!Table().Exists(record, "TextWinGetText")) return 0;
+  StrCopy(destination, Table()[record].text);
   return 0;
 }
 
 int TextWinSetxy(int record, int x, int y) {
-  if (!RecordExists(record, "TextWinSetxy")) return 0;
-  Table().records[record].x = x;
-  Table().records[record].y = y;
-  return 0;
+  return tessaril::SetEntryPlace(Table(), record, "TextWinSetxy", x, y);
 }
 
-int TextWinGetx(int record) {
-  if (!RecordExists(record, "TextWinGetx")) return 0;
-  return Table().records[record].x;
-}
-
-int TextWinGety(int record) {
-  if (!RecordExists(record, "TextWinGety")) return 0;
-  return Table().records[record].y;
-}
+int TextWinGetx(int record) { return tessaril::EntryX(Table(), record, "TextWinGetx"); }
+int TextWinGety(int record) { return tessaril::EntryY(Table(), record, "TextWinGety"); }
 
 int TextWinSetVisible(int record, int visible) {
-  if (!RecordExists(record, "TextWinSetVisible")) return 0;
+  if (!Table().Exists(record, "TextWinSetVisible")) return 0;
   // A record without a view has nothing to show or hide.
-  const int view = Table().records[record].view;
+  const int view = Table()[record].view;
   if (view != 0) ViewSetVisible(view, visible);
   return 0;
 }
 
 int TextWinSetColor(int record, int colour) {
-  if (!RecordExists(record, "TextWinSetColor")) return 0;
-  Table().records[record].colour = colour;
+  if (!Table().Exists(record, "TextWinSetColor")) return 0;
+  Table()[record].colour = colour;
   return 0;
 }
 
 void TextWinDraw(int record) {
-  if (!tessaril::InRange(record)) return;
-  const tessaril::TextRecord& r = Table().records[record];
+  if (!Table().Holds(record)) return;
+  const tessaril::TextRecord& r = Table()[record];
   auto* font = static_cast<tessaril::platform::NativeFont*>(FontNativeGetFont(r.nativeFont));
   if (font == nullptr) return;
   tessaril::Surface& screen = tessaril::ScreenSurface();

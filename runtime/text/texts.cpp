@@ -1,41 +1,14 @@
 // Text objects: rows of glyph views for glyph-folder fonts, native text records for native fonts.
-#include <array>
-
+#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/text_internal.h"
 
 namespace tessaril {
 namespace {
 
-constexpr int kMaxTexts = 2000;  // handles 1 to 1999
 constexpr int kSpace = 32;
 
-struct Text {
-  int record = 0;  // native text record; 0 for a glyph-folder text
-  int x = 0;
-  int y = 0;
-  int allocated = 0;
-  int font = 0;
-  char characters[kTextBuffer] = {};
-  std::array<int, kTextBuffer> views{};
-};
-
-struct TextTable {
-  std::array<Text, kMaxTexts> texts{};
-  int count = 1;
-};
-
-TextTable& Table() {
-  static auto* table = new TextTable();
-  return *table;
-}
-
-// The one handle check of the text table: prints "<operation> - text does not exist".
-bool TextExists(int text, const char* operation) {
-  if (text >= 0 && text < Table().count) return true;
-  DebugPrint("%s - text does not exist\n", operation);
-  return false;
-}
+TextTable& Table() { return Tables().texts; }
 
 bool IsNative(const Text& t) { return t.record != 0; }
 
@@ -64,24 +37,17 @@ void LayOut(const Text& t) {
 }
 
 int AddNative(int x, int y, const char* string, int nativeIndex) {
-  if (Table().count >= kMaxTexts) {
-    DebugPrint("TextAdd - Maximum number of Text exceeded\n");
-    return 0;
-  }
-  const int handle = Table().count++;
-  Text& t = Table().texts[handle];
-  t = Text();
+  const int handle = Table().Add("TextAdd", "Text");
+  if (handle == 0) return 0;
+  Text& t = Table()[handle];
   t.record = TextWinAdd(x, y, string, nativeIndex);
   return handle;
 }
 
 int AddGlyphRow(int x, int y, const char* string, int font) {
-  if (Table().count >= kMaxTexts) {
-    DebugPrint("TextAdd - Maximum number of texts exceeded\n");
-    return 0;
-  }
-  Text& t = Table().texts[Table().count];
-  t = Text();
+  const int handle = Table().Add("TextAdd");
+  if (handle == 0) return 0;
+  Text& t = Table()[handle];
   t.x = x;
   t.y = y;
   t.allocated = StrLength(string);
@@ -96,19 +62,17 @@ int AddGlyphRow(int x, int y, const char* string, int font) {
     t.views[i] = ViewAdd(image, pen, y);
     pen = WrappingAdd(pen, ImageGetWidth(image));
   }
-  return Table().count++;
+  return handle;
 }
 
 }  // namespace
 
-void ResetTextObjects() { Table() = TextTable(); }
-int TextCount() { return Table().count; }
+int TextCount() { return Table().Count(); }
 
 }  // namespace tessaril
 
 using tessaril::Table;
 using tessaril::Text;
-using tessaril::TextExists;
 
 int TextAdd(int x, int y, const char* text, int font) {
   const int native = tessaril::FontNativeIndexOf(font);
@@ -117,8 +81,8 @@ int TextAdd(int x, int y, const char* text, int font) {
 }
 
 int TextSetText(int text, const char* string) {
-  if (!TextExists(text, "TextSetText")) return 0;
-  Text& t = Table().texts[text];
+  if (!Table().Exists(text, "TextSetText")) return 0;
+  Text& t = Table()[text];
   string = tessaril::OrEmpty(string);
   if (tessaril::IsNative(t)) return TextWinSetText(t.record, string);
   if (StrLength(string) > t.allocated) {
@@ -136,11 +100,11 @@ int TextSetTextKern(int text, const char* string, int spacing) {
     DebugPrint("TextSetTextKern - Maximum number of texts exceeded\n");
     return 0;
   }
-  if (text < 0 || text >= Table().count || StrLength(string) > Table().texts[text].allocated) {
+  if (!Table().Holds(text) || StrLength(string) > Table()[text].allocated) {
     DebugPrint("TextSetTextKern - text does not exist: %s\n", string);
     return 0;
   }
-  Text& t = Table().texts[text];
+  Text& t = Table()[text];
   StrCopy(t.characters, string);
   const int length = StrLength(t.characters);
   int pen = t.x;
@@ -157,8 +121,8 @@ int TextSetTextKern(int text, const char* string, int spacing) {
 }
 
 int TextGetText(int text, char* destination) {
-  if (!TextExists(text, "TextGetText")) return 0;
-  const Text& t = Table().texts[text];
+  if (!Table().Exists(text, "TextGetText")) return 0;
+  const Text& t = Table()[text];
   if (tessaril::IsNative(t)) {
     TextWinGetText(t.record, destination);
   } else {
@@ -168,8 +132,8 @@ int TextGetText(int text, char* destination) {
 }
 
 int TextSetxy(int text, int x, int y) {
-  if (!TextExists(text, "TextSetxy")) return 0;
-  Text& t = Table().texts[text];
+  if (!Table().Exists(text, "TextSetxy")) return 0;
+  Text& t = Table()[text];
   if (tessaril::IsNative(t)) return TextWinSetxy(t.record, x, y);
   t.x = x;
   t.y = y;
@@ -178,20 +142,20 @@ int TextSetxy(int text, int x, int y) {
 }
 
 int TextGetx(int text) {
-  if (!TextExists(text, "TextGetx")) return 0;
-  const Text& t = Table().texts[text];
+  if (!Table().Exists(text, "TextGetx")) return 0;
+  const Text& t = Table()[text];
   return tessaril::IsNative(t) ? TextWinGetx(t.record) : t.x;
 }
 
 int TextGety(int text) {
-  if (!TextExists(text, "TextGety")) return 0;
-  const Text& t = Table().texts[text];
+  if (!Table().Exists(text, "TextGety")) return 0;
+  const Text& t = Table()[text];
   return tessaril::IsNative(t) ? TextWinGety(t.record) : t.y;
 }
 
 int TextSetVisible(int text, int visible) {
-  if (!TextExists(text, "TextSetVisible")) return 0;
-  const Text& t = Table().texts[text];
+  if (!Table().Exists(text, "TextSetVisible")) return 0;
+  const Text& t = Table()[text];
   if (tessaril::IsNative(t)) return TextWinSetVisible(t.record, visible);
   for (int i = 0; i < t.allocated; ++i) {
     if (t.views[i] != 0) ViewSetVisible(t.views[i], visible);
@@ -200,8 +164,8 @@ int TextSetVisible(int text, int visible) {
 }
 
 int TextSetColor(int text, int colour) {
-  if (!TextExists(text, "TextSetColor")) return 0;
-  const Text& t = Table().texts[text];
+  if (!Table().Exists(text, "TextSetColor")) return 0;
+  const Text& t = Table()[text];
   if (tessaril::IsNative(t)) return TextWinSetColor(t.record, colour);
   DebugPrint("TextSetColor - only supported for native fonts, not bitmapped font folders\n");
   return 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that docs/api.md has an entry for every function the two public headers declare, and
-# that every entry names something the headers still declare.
+# Checks that docs/api.md has an entry for every function and constant the two public headers
+# declare, and that every entry names something the headers still declare.
 #
 # An entry is a level-3 heading that names the function in backticks; one heading may name a few
 # functions that share a description, and overloads of one name share one entry:
@@ -26,7 +26,8 @@ clean_header() {
   sed -z 's#/\*[^*]*\*\+\([^/*][^*]*\*\+\)*/# #g' "$1" | sed -e 's#//.*$##' -e '/^[[:space:]]*#/d'
 }
 
-# Prints "function NAME" for each declared function and "type NAME" for each typedef or alias.
+# Prints "function NAME" for each declared function, "constant NAME" for each constexpr constant
+# and "type NAME" for each typedef or alias.
 # Statements end at ';' or at a body's '{' at the outer level; `extern "C" {` blocks are looked
 # into, bodies and initialisers are skipped. A function's name is the last identifier before its
 # first '(' (so attributes after the parameters and function-pointer parameters do not count).
@@ -49,6 +50,13 @@ declarations() {
         return
       }
       if (statement ~ /^(static_assert|namespace|struct|class|enum|union|template)[ (<{]/) return
+      if (statement ~ /(^| )constexpr / && index(statement, "=") > 0) {
+        # inline constexpr int Name = value
+        head = substr(statement, 1, index(statement, "=") - 1)
+        sub(/ +$/, "", head)
+        if (match(head, /[A-Za-z_][A-Za-z0-9_]*$/)) print "constant " substr(head, RSTART, RLENGTH)
+        return
+      }
       if (index(statement, "(") == 0) return
       head = " " substr(statement, 1, index(statement, "(") - 1)
       sub(/ +$/, "", head)
@@ -87,6 +95,8 @@ for header in "${headers[@]}"; do
     if [[ "$kind" == function ]]; then
       functions+=("$name")
       found=1
+    elif [[ "$kind" == constant ]]; then
+      functions+=("$name")  # a constant needs an entry as a function does
     else
       types+=("$name")
     fi
@@ -111,7 +121,7 @@ missing=$(for name in "${functions[@]}"; do
   [[ -n "${documented[$name]:-}" ]] || echo "$name"
 done | sort -u)
 if [[ -n "$missing" ]]; then
-  echo "docs/api.md has no entry (a heading '### \`Name\`') for these declared functions:"
+  echo "docs/api.md has no entry (a heading '### \`Name\`') for these declared names:"
   echo "$missing" | sed 's/^/  /'
   status=1
 fi
