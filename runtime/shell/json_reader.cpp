@@ -28,9 +28,12 @@ class Reader {
       JsonField field;
       SkipSpace();
       if (Peek() != '"') return Fail("expected a field name in quotes");
+      const std::size_t nameStart = pos_;
       if (!String(&field.name)) return false;
       for (const JsonField& seen : *fields) {
-        if (seen.name == field.name) return Fail("the field '" + field.name + "' comes twice");
+        if (seen.name != field.name) continue;
+        pos_ = nameStart;
+        return Fail("the field '" + field.name + "' comes twice");
       }
       SkipSpace();
       if (!Take(':')) return Fail("expected ':'");

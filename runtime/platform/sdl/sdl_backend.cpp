@@ -82,8 +82,8 @@ class SdlBackend : public Backend {
     height *= zoom_;
     windowWidth_ = width;
     windowHeight_ = height;
-    const Uint32 flags =
-        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | (onTop_ ? SDL_WINDOW_ALWAYS_ON_TOP : 0u);
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
+                         (onTop_ ? static_cast<Uint32>(SDL_WINDOW_ALWAYS_ON_TOP) : 0u);
     window_ = SDL_CreateShapedWindow(title, kWindowLeft, kWindowTop, width, height, flags);
     if (window_ != nullptr) {
       mask_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
