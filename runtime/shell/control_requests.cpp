@@ -345,6 +345,10 @@ bool AnswerRequest(const std::string& line, ControlPending* pending, std::string
 
 bool AnswerPending(ControlPending* pending, std::string* reply) {
   if (pending->kind == ControlPending::Kind::kNone) return false;
+  // A step whose window was paused meanwhile (F5) runs its remaining frames now.
+  if (pending->kind == ControlPending::Kind::kStep && FramesPaused()) {
+    while (!Reached(pending->frame) && HostRunning() != 0) StepOneFrame();
+  }
   if (Reached(pending->frame)) {
     *reply = FrameReply();
   } else if (HostRunning() == 0) {
