@@ -10,6 +10,9 @@ namespace tessaril {
 // `headless`: the frame clock runs only on "step" requests.
 bool ControlOpen(const std::string& path, bool headless, std::string* error);
 bool ControlIsOpen();
+// True while a client is connected: the window's loop then turns more often, so that answers
+// do not wait a whole frame period each.
+bool ControlHasClient();
 // Takes a waiting client, reads what it sent, answers whole requests and sends what is queued;
 // never blocks. The window's message loop calls it every turn.
 void ControlPoll();

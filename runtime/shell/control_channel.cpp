@@ -222,6 +222,8 @@ bool ControlOpen(const std::string& path, bool headless, std::string* error) {
 
 bool ControlIsOpen() { return g_channel.listenFd >= 0; }
 
+bool ControlHasClient() { return g_channel.clientFd >= 0; }
+
 void ControlPoll() {
   if (!ControlIsOpen()) return;
   AnswerWaiting();

@@ -27,6 +27,8 @@ namespace {
 constexpr int kMousePress = 1;
 constexpr int kMouseMove = 2;
 constexpr int kMouseRelease = 3;
+// While a control client is connected the window's loop waits at most this long per turn.
+constexpr unsigned kControlTurnMs = 4;
 
 // The headless backend of the current run, when the runtime was started headless.
 platform::HeadlessBackend* g_headless = nullptr;
@@ -84,7 +86,8 @@ void HostRunWindowLoop(int maxFrames) {
       HandleEvent(event);
       continue;
     }
-    const unsigned wait = FrameStep();
+    unsigned wait = FrameStep();
+    if (ControlHasClient() && wait > kControlTurnMs) wait = kControlTurnMs;
     if (wait > 0 && !Closed() && !reached()) CurrentBackend().Wait(wait);
   }
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/device.h"
 #include "shell/window_memory.h"
-#include "support/test_app.h"
+#include "support/headless_fixture.h"
+#include "tessaril.h"
 
 namespace {
 
@@ -136,6 +138,35 @@ TEST(WindowMemoryTest, AMissingFileHoldsNothingAndADamagedOneIsNotUsed) {
   tessaril::EndWindowMemory();
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
+}
+
+class KeptOrientationTest : public testapp::HeadlessFixture {
+ protected:
+  // Keeps `orientation` in a settings file and turns the memory on, as a windowed start does.
+  void Keep(const char* orientation) {
+    const std::string path = folder_ + "/window.conf";
+    std::ofstream(path) << "orientation " << orientation << "\n";
+    tessaril::BeginWindowMemory(path, "app");
+  }
+  void TearDown() override {
+    tessaril::EndWindowMemory();
+    HeadlessFixture::TearDown();
+  }
+};
+
+TEST_F(KeptOrientationTest, ComesBackForAnAppThatAllowsBoth) {
+  Start([] { AutoRotateInit(3, nullptr); });
+  ASSERT_FALSE(tessaril::IsLandscape());
+  Keep("landscape");
+  tessaril::RestoreWindowOrientation();
+  EXPECT_TRUE(tessaril::IsLandscape());
+}
+
+TEST_F(KeptOrientationTest, NeverOverrulesTheApp) {
+  Start([] { LandscapeSet(); });
+  Keep("portrait");
+  tessaril::RestoreWindowOrientation();
+  EXPECT_TRUE(tessaril::IsLandscape());
 }
 
 }  // namespace
