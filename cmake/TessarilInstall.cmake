@@ -1,5 +1,6 @@
 # Installing the runtime for apps built outside this tree: the static libraries, the two
-# headers, the device skins it embeds, a CMake package and pkg-config files.
+# headers, the device skins it embeds, a CMake package and pkg-config files, and the Python
+# module that drives an app through its control channel.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -14,6 +15,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/runtime/include/tessaril.h
 if(TESSARIL_SKIN_PICTURES)
   install(FILES ${TESSARIL_SKIN_PICTURES} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaril/skins)
 endif()
+install(FILES ${CMAKE_SOURCE_DIR}/runtime/python/tessaril_control.py
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/tessaril/python)
 
 install(EXPORT TessarilTargets NAMESPACE Tessaril:: DESTINATION ${TESSARIL_CMAKE_DIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/TessarilConfig.cmake.in

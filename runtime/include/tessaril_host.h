@@ -22,7 +22,17 @@ int HostStartWindowed(void);
 void HostRunWindowLoop(int maxFrames);
 // Shows the window zoom times larger (1, 2 or 3), every pixel a zoom x zoom block; pointer
 // positions are divided back. Takes effect at the next windowed start; headless ignores it.
+// A zoom set here wins over a remembered one.
 void HostSetZoom(int zoom);
+// Keeps the device window's zoom, place and orientation for the app `app` between windowed
+// runs, in $XDG_CONFIG_HOME/<app>/window.conf (by default ~/.config/<app>/window.conf):
+// written when the window closes, read at the next windowed start. A remembered place where the
+// window would lie off every screen is not taken; the orientation is restored only for an app
+// that allows both. A damaged or unwritable file is ignored with one line on stderr. Null or ""
+// (the default) reads and writes nothing; headless runs never do.
+void HostSetWindowMemory(const char* app);
+// Keeps the window above all others (1) or not (0, the default), from the next windowed start.
+void HostSetOnTop(int onTop);
 // The folder that stands for the executable's folder (its Assets/ and Documents/) at the next
 // windowed start; null or "" goes back to the executable's own folder.
 void HostSetFolder(const char* folder);
@@ -128,6 +138,20 @@ typedef struct HostTableSizes {
 } HostTableSizes;
 // Fills `sizes`; all zero while the runtime is not running.
 void HostGetTableSizes(HostTableSizes* sizes);
+
+// ---- The control channel ----
+// A Unix domain socket (mode 0600) through which one client at a time drives the running app:
+// one JSON request a line, one JSON answer a line (the requests are listed in `--help`). Input
+// requests enter as journal lines stamped with the current frame. Open it after start; a stale
+// socket at `path` is replaced, any other file there is refused. Returns 1, or 0 with
+// HostControlError() saying why. The windowed message loop serves it on every turn.
+int HostControlOpen(const char* path);
+const char* HostControlError(void);
+// Headless: answers requests (frames run only on "step") until the app ends, "quit" comes, or
+// frame maxFrames (above 0) has run.
+void HostControlServe(int maxFrames);
+// Closes the channel and removes its socket; HostShutdown does it too.
+void HostControlClose(void);
 
 // 1 while the runtime runs; 0 before start, after a failed start and after the exit path.
 int HostRunning(void);

@@ -178,6 +178,17 @@ class Backend {
   // backend whose files only live in memory until it stores them elsewhere (the browser's)
   // makes the documents durable here; on a disk there is nothing more to do.
   virtual void DocumentClosed() {}
+  // Where the window's top-left corner lies on the desktop; false when there is no window.
+  virtual bool GetWindowPlace(int* x, int* y) {
+    (void)x, (void)y;
+    return false;
+  }
+  // Asks for the window's top-left corner at (x, y) when it is shown (or now, if it is). A
+  // place where too little of the window would lie on any screen to take hold of it is not
+  // taken: the window appears where it would have without it.
+  virtual void SetWindowPlace(int x, int y) { (void)x, (void)y; }
+  // Keeps the window above all others; takes effect when the window opens.
+  virtual void SetOnTop(bool onTop) { (void)onTop; }
 };
 
 // The windowed backend. With a zoom of 2 or 3 the window shows every pixel as a zoom x zoom

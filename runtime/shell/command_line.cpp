@@ -34,7 +34,8 @@ struct FrameFile {
 struct Options {
   bool headless = false;
   int frames = -1;  // headless: frames to run; windowed: no limit
-  int zoom = 1;
+  int zoom = 0;     // 0: not given (the remembered zoom, or 1)
+  bool onTop = false;
   std::string screenshot;
   std::string windowScreenshot;
   std::string state;
@@ -42,6 +43,7 @@ struct Options {
   std::string folder = "";
   std::string replay;
   std::string record;
+  std::string control;
   std::vector<FrameFile> screenshotsAt;
   std::vector<FrameFile> statesAt;
 };
@@ -62,10 +64,17 @@ void PrintHelp() {
       "  --replay FILE            feed an input journal in (window or headless)\n"
       "  --record FILE            write every press, release, move while a button is held and\n"
       "                           character that reaches the game to a journal\n"
-      "  --zoom N                 show the window N times larger (1, 2 or 3; window only)\n"
+      "  --zoom N                 show the window N times larger (1, 2 or 3; window only);\n"
+      "                           without it the zoom of the app's last window run is used\n"
+      "  --on-top                 keep the window above all others\n"
       "  --audio-capture FILE     headless: write everything that was played to a WAV file\n"
       "  --folder DIR             use DIR in place of the executable's folder (its Assets/\n"
       "                           and Documents/)\n"
+      "  --control PATH           take requests from a test tool on a Unix domain socket at\n"
+      "                           PATH (mode 0600, made once the app has started; a stale\n"
+      "                           socket is replaced, any other file is refused). Headless,\n"
+      "                           frames run only on \"step\" (--frames N: the run ends at\n"
+      "                           frame N); in the window the clock runs as usual\n"
       "  --help                   show this text\n\n"
       "Snapshots at frame N are taken right after frame N ran, before the journal events\n"
       "stamped N are delivered (N = 0: right after start-up). A frame the run never reaches\n"
@@ -80,6 +89,29 @@ void PrintHelp() {
       "first frame); frames never decrease. The application screen's top-left corner is at\n"
       "window coordinates (131, 30) in landscape and (33, 131) in portrait. A bad line stops\n"
       "the program with exit status 2 before it starts.\n\n"
+      "Control requests, one JSON object a line, each answered by one JSON line,\n"
+      "{\"ok\":true,...} or {\"ok\":false,\"error\":\"...\"}; one client at a time (the\n"
+      "next waits until it has gone):\n"
+      "  {\"do\":\"tap\",\"x\":X,\"y\":Y}   also press (\"clicks\":2 optional), move, release;\n"
+      "                           window coordinates, as in journals\n"
+      "  {\"do\":\"char\",\"code\":C,\"shift\":0}\n"
+      "  {\"do\":\"home\"}, {\"do\":\"rotate\"}   a press on the skin's button\n"
+      "  {\"do\":\"tilt\",\"x\":X,\"y\":Y}  hold the accelerometer pad at that window point,\n"
+      "                           until the next tilt; {\"do\":\"tilt\"} lets go\n"
+      "  {\"do\":\"pause\"}, {\"do\":\"resume\"}, {\"do\":\"frame\"}\n"
+      "  {\"do\":\"step\",\"frames\":N}  answers once N more frames have run\n"
+      "  {\"do\":\"wait\",\"frame\":N,\"timeout_ms\":T}  answers once frame N has run, or an\n"
+      "                           error after T ms (default 10000)\n"
+      "  {\"do\":\"state\"}          the app's state, as --state writes it\n"
+      "  {\"do\":\"screenshot\",\"path\":P,\"window\":false}  the application screen as PNG\n"
+      "                           (\"window\":true: the whole window picture)\n"
+      "  {\"do\":\"quit\"}           end the app as the home button does\n"
+      "Input requests are journal events stamped with the current frame; the answers name it.\n\n"
+      "The window's zoom, place and orientation are kept per app when it closes, in\n"
+      "$XDG_CONFIG_HOME/<app>/window.conf (default ~/.config/<app>/window.conf), and taken\n"
+      "again at the next windowed start; --zoom wins, a place off every screen is not taken,\n"
+      "and a damaged or unwritable file is ignored with one line on stderr. Headless runs\n"
+      "neither read nor write it.\n\n"
       "Keys of the simulator in the window (the game never sees them):\n"
       "  F12  save the application screen as Documents/screenshot-<frame>.png\n"
       "  F5   pause and resume the frame clock\n"
@@ -117,7 +149,7 @@ bool FrameAndFile(const char* option, const char* text, std::vector<FrameFile>* 
 constexpr const char* kValueOptions[] = {"--frames",   "--zoom",          "--screenshot-at",
                                          "--state-at", "--screenshot",    "--window-screenshot",
                                          "--state",    "--audio-capture", "--folder",
-                                         "--replay",   "--record"};
+                                         "--replay",   "--record",        "--control"};
 
 bool TakesValue(const char* a) {
   for (const char* name : kValueOptions) {
@@ -153,6 +185,7 @@ bool ParseValue(const char* a, const char* v, Options* o) {
                       : std::strcmp(a, "--audio-capture") == 0     ? &o->audioCapture
                       : std::strcmp(a, "--folder") == 0            ? &o->folder
                       : std::strcmp(a, "--replay") == 0            ? &o->replay
+                      : std::strcmp(a, "--control") == 0           ? &o->control
                                                                    : &o->record;
   *text = v;
   return true;
@@ -168,6 +201,10 @@ int Parse(int argc, char** argv, Options* o) {
     }
     if (std::strcmp(a, "--headless") == 0) {
       o->headless = true;
+      continue;
+    }
+    if (std::strcmp(a, "--on-top") == 0) {
+      o->onTop = true;
       continue;
     }
     if (!TakesValue(a)) {
@@ -247,6 +284,15 @@ int Finish(const Options& o) {
   return ok ? 0 : kOutputError;
 }
 
+// The control channel, once the app has started. False (after the exit steps) when it cannot
+// be opened.
+bool OpenControl(const Options& o) {
+  if (o.control.empty() || HostControlOpen(o.control.c_str()) != 0) return true;
+  std::fprintf(stderr, "%s: --control: %s\n", Program(), HostControlError());
+  HostShutdown();
+  return false;
+}
+
 int HeadlessFrames(const Options& o) {
   if (o.frames >= 0) return o.frames;
   if (o.replay.empty()) return kDefaultHeadlessFrames;
@@ -266,17 +312,25 @@ int RunHeadless(const Options& o, const char* argv0) {
     HostShutdown();
     return 1;
   }
-  HostRunFrames(HeadlessFrames(o));
+  if (!OpenControl(o)) return kUsageError;
+  if (o.control.empty()) {
+    HostRunFrames(HeadlessFrames(o));
+  } else {
+    HostControlServe(o.frames > 0 ? o.frames : 0);
+  }
   return Finish(o);
 }
 
 int RunWindowed(const Options& o) {
-  HostSetZoom(o.zoom);
+  if (o.zoom > 0) HostSetZoom(o.zoom);
+  HostSetOnTop(o.onTop ? 1 : 0);
+  HostSetWindowMemory(Program());
   HostSetFolder(o.folder.c_str());
   if (!HostStartWindowed()) {
     HostShutdown();
     return 1;
   }
+  if (!OpenControl(o)) return kUsageError;
   HostRunWindowLoop(o.frames < 0 ? 0 : o.frames);
   return Finish(o);
 }

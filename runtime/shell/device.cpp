@@ -78,6 +78,12 @@ int SwitchOrientation(bool landscape) {
   return g_device.callback(landscape ? kOrientationLandscape : kOrientationPortrait);
 }
 
+void TurnIfAllowed(bool landscape) {
+  if (g_device.allowed == kAllowBoth && g_device.landscape != landscape) {
+    SwitchOrientation(landscape);
+  }
+}
+
 bool IsWindowDragPoint(int px, int py) {
   const DeviceGeometry& g = *g_device.geometry;
   if (px < 0 || py < 0 || px >= g.skinWidth || py >= g.skinHeight) return false;

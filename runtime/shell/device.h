@@ -19,6 +19,8 @@ const platform::Picture& SkinPicture();
 void ResetDevice();
 // Switches to an orientation, always in full; returns the orientation callback's result or 0.
 int SwitchOrientation(bool landscape);
+// Switches to an orientation only if the app allows both and the device is not in it already.
+void TurnIfAllowed(bool landscape);
 
 // Pointer messages in window coordinates, as the window receives them.
 void PointerPress(int x, int y);

@@ -9,12 +9,14 @@
 #include "files/documents.h"
 #include "input/buttons.h"
 #include "input/touch.h"
+#include "shell/control.h"
 #include "shell/device.h"
 #include "shell/diagnostics.h"
 #include "shell/frame_clock.h"
 #include "shell/runtime.h"
 #include "shell/session.h"
 #include "shell/shell.h"
+#include "shell/window_memory.h"
 #include "sound/sound_table.h"
 #include "tessaril_host.h"
 #include "text/text_internal.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr int kMousePress = 1;
 constexpr int kMouseMove = 2;
 constexpr int kMouseRelease = 3;
+// While a control client is connected the window's loop waits at most this long per turn.
+constexpr unsigned kControlTurnMs = 4;
 
 // The headless backend of the current run, when the runtime was started headless.
 platform::HeadlessBackend* g_headless = nullptr;
@@ -36,9 +40,14 @@ HostStateProvider g_stateProvider = nullptr;
 
 constexpr int kMaxZoom = 3;
 int g_zoom = 1;
+bool g_zoomGiven = false;  // HostSetZoom was called: the zoom wins over the remembered one
+bool g_onTop = false;
+// The app whose window settings are kept; empty: none are read or written.
+std::string g_windowMemoryApp;
 // The folder a windowed start uses in place of the executable's; empty for the executable's.
 std::string g_windowFolder;
 std::string g_journalError;
+std::string g_controlError;
 
 bool Live() { return HaveBackend() && !Closed(); }
 
@@ -48,7 +57,14 @@ bool Live() { return HaveBackend() && !Closed(); }
 using namespace tessaril;
 
 int HostStartWindowed(void) {
-  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(g_zoom);
+  const std::string memoryPath =
+      g_windowMemoryApp.empty() ? "" : WindowMemoryPath(g_windowMemoryApp);
+  const WindowMemory kept = BeginWindowMemory(memoryPath, g_windowMemoryApp);
+  const int zoom = g_zoomGiven || kept.zoom == 0 ? g_zoom : kept.zoom;
+  NoteWindowZoom(zoom);
+  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(zoom);
+  backend->SetOnTop(g_onTop);
+  if (kept.hasPlace) backend->SetWindowPlace(kept.x, kept.y);
   const std::string folder = g_windowFolder.empty() ? backend->ExecutableFolder() : g_windowFolder;
   if (!StartRuntime(std::move(backend), folder)) {
     std::fprintf(stderr, "Tessaril: no window could be opened (is there a display?).\n");
@@ -63,12 +79,15 @@ void HostRunWindowLoop(int maxFrames) {
   const auto limit = static_cast<std::uint32_t>(maxFrames);
   const auto reached = [&] { return maxFrames > 0 && FrameCounter() >= limit; };
   while (!Closed() && HaveBackend() && !reached()) {
+    // Requests are read every turn; a turn lasts a frame period at the most.
+    ControlPoll();
     platform::Event event;
     if (CurrentBackend().PollEvent(&event)) {
       HandleEvent(event);
       continue;
     }
-    const unsigned wait = FrameStep();
+    unsigned wait = FrameStep();
+    if (ControlHasClient() && wait > kControlTurnMs) wait = kControlTurnMs;
     if (wait > 0 && !Closed() && !reached()) CurrentBackend().Wait(wait);
   }
 }
@@ -85,7 +104,14 @@ int HostRunWindowed(int maxFrames, const char* screenshotPath) {
   return status;
 }
 
-void HostSetZoom(int zoom) { g_zoom = zoom < 1 ? 1 : (zoom > kMaxZoom ? kMaxZoom : zoom); }
+void HostSetZoom(int zoom) {
+  g_zoom = zoom < 1 ? 1 : (zoom > kMaxZoom ? kMaxZoom : zoom);
+  g_zoomGiven = true;
+}
+
+void HostSetWindowMemory(const char* app) { g_windowMemoryApp = app != nullptr ? app : ""; }
+
+void HostSetOnTop(int onTop) { g_onTop = onTop != 0; }
 
 void HostSetFolder(const char* folder) { g_windowFolder = folder != nullptr ? folder : ""; }
 
@@ -95,6 +121,7 @@ void HostSetFolders(const char* assets, const char* documents) {
 
 int HostStartHeadless(const char* folder) {
   g_headless = nullptr;
+  EndWindowMemory();  // headless runs neither read nor write the window's settings
   auto backend = platform::CreateHeadlessBackend();
   platform::HeadlessBackend* headless = backend.get();
   if (g_clockPreset) headless->SetClock(g_clockPresetValue);
@@ -269,7 +296,25 @@ void HostGetTableSizes(HostTableSizes* sizes) {
 
 int HostRunning(void) { return Running() ? 1 : 0; }
 
+int HostControlOpen(const char* path) {
+  g_controlError.clear();
+  if (path == nullptr || !Live()) {
+    g_controlError = "the app is not running";
+    return 0;
+  }
+  return ControlOpen(path, g_headless != nullptr, &g_controlError) ? 1 : 0;
+}
+
+const char* HostControlError(void) { return g_controlError.c_str(); }
+
+void HostControlServe(int maxFrames) {
+  if (g_headless != nullptr) ControlServe(maxFrames);
+}
+
+void HostControlClose(void) { ControlClose(); }
+
 void HostShutdown(void) {
+  ControlClose();
   HostAudioCaptureStop();
   ShutdownRuntime();
   ResetSession();

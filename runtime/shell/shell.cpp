@@ -19,6 +19,7 @@
 #include "shell/session.h"
 #include "shell/simulator_keys.h"
 #include "shell/tables.h"
+#include "shell/window_memory.h"
 #include "sound/sound.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
@@ -68,6 +69,7 @@ void ResetRuntimeState() {
 void CloseWindow() {
   g_shell.running = false;
   g_shell.closed = true;
+  SaveWindowMemory();
   if (g_shell.backend) g_shell.backend->CloseWindow();
 }
 
@@ -147,6 +149,7 @@ bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string&
   FontNativeInit();
   AppStart();
   if (g_shell.closed) return true;  // the application left during its own start
+  RestoreWindowOrientation();
   g_shell.clock.Start(g_shell.backend->Milliseconds());
   g_shell.running = true;
   g_shell.backend->ShowWindow();
@@ -211,6 +214,7 @@ void ShutdownRuntime() {
   g_shell.running = false;
   SoundExit();
   CloseAllDocuments();
+  SaveWindowMemory();
   g_shell.backend->CloseWindow();
   g_shell.backend.reset();
   ResetRuntimeState();

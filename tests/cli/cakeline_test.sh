@@ -3,6 +3,8 @@
 set -uo pipefail
 cakeline="$1"
 work=$(mktemp -d)
+# The window remembers its zoom and place per user: these runs keep theirs in the work folder.
+export XDG_CONFIG_HOME="$work/config"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 png_size() { identify -format '%wx%h' "$1" 2>/dev/null; }
 

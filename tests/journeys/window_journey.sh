@@ -6,6 +6,8 @@ set -uo pipefail
 cakeline="$(realpath "$1")"
 journal="$(realpath "$2")"
 work=$(mktemp -d /tmp/tessaril-window-journey.XXXXXX)
+# The window remembers its zoom and place per user: these runs keep theirs in the work folder.
+export XDG_CONFIG_HOME="$work/config"
 xvfb=""; app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null

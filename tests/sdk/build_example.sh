@@ -102,6 +102,15 @@ check "AppExit saved the name" test "$(cat "$work/build/Documents/name.txt" 2>/d
 check "the next start shows the saved name" json "$work/restart.json" \
   '.name == "Bo" and .greeting == "Hello, Bo!"'
 
+# ---- The example's pytest, through the Python module as installed ----
+module="$prefix/share/tessaril/python"
+check "the control module is installed" test -f "$module/tessaril_control.py"
+PYTHONPATH="$module" PYTHONDONTWRITEBYTECODE=1 HELLO="$hello" /usr/bin/python3 -m pytest -q \
+  -p no:cacheprovider "$example/test_hello.py" >"$work/pytest.log" 2>&1
+pytest_status=$?
+check "examples/hello/test_hello.py passes" test "$pytest_status" -eq 0
+[ "$pytest_status" -eq 0 ] || tail -n 30 "$work/pytest.log"
+
 # ---- The same source compiled through pkg-config, run with --folder ----
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs tessaril-main 2>"$work/pc.log") || stop "pkg-config tessaril-main" \

@@ -34,8 +34,8 @@ stop_xvfb() {
 }
 
 # Starts Xvfb on a display number it picks itself (so parallel tests never collide), waits until
-# it answers and exports DISPLAY; the caller's EXIT trap calls stop_xvfb. Fails with the
-# server's own output when it does not come up.
+# it answers and exports DISPLAY, and XDG_CONFIG_HOME as a folder in WORK-FOLDER; the caller's
+# EXIT trap calls stop_xvfb. Fails with the server's own output when it does not come up.
 start_xvfb() {  # start_xvfb WORK-FOLDER [SCREEN, default 1024x768x24]
   local work="$1" screen="${2:-1024x768x24}"
   rm -f "$work/xvfb.display"
@@ -51,6 +51,9 @@ start_xvfb() {  # start_xvfb WORK-FOLDER [SCREEN, default 1024x768x24]
     return 1
   fi
   export DISPLAY=":$number"
+  # Apps remember their window's zoom and place per user: the runs of one test keep theirs in
+  # its work folder, never in the user's own settings nor shared with another test.
+  export XDG_CONFIG_HOME="$work/config"
   if ! timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
     echo "start_xvfb: the X server on $DISPLAY does not answer" >&2
     return 1

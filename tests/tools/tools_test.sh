@@ -5,6 +5,8 @@
 set -uo pipefail
 cakeline="$(realpath "$1")"
 work=$(mktemp -d /tmp/tessaril-tools.XXXXXX)
+# The window remembers its zoom and place per user: these runs keep theirs in the work folder.
+export XDG_CONFIG_HOME="$work/config"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 xvfb=""; app=""
 cleanup() {

@@ -24,6 +24,9 @@ constexpr Uint32 kWindowManagerSettleMs = 150;
 constexpr Uint32 kSettleStepMs = 10;
 // How often a manual window move reads the pointer.
 constexpr Uint32 kDragPollMs = 5;
+// A remembered place is taken only if this much of the window (in both directions) lies on
+// one screen, enough to take hold of it and drag it back.
+constexpr int kMinVisiblePixels = 64;
 constexpr Uint8 kOpaque = 255;
 
 // Xlib's default error handler ends the process. Requests that race with the window's
@@ -77,20 +80,23 @@ class SdlBackend : public Backend {
     // The window is zoomed as a whole, also when it is then larger than the desktop.
     width *= zoom_;
     height *= zoom_;
-    window_ = SDL_CreateShapedWindow(title, kWindowLeft, kWindowTop, width, height,
-                                     SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    windowWidth_ = width;
+    windowHeight_ = height;
+    const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
+                         (onTop_ ? static_cast<Uint32>(SDL_WINDOW_ALWAYS_ON_TOP) : 0u);
+    window_ = SDL_CreateShapedWindow(title, kWindowLeft, kWindowTop, width, height, flags);
     if (window_ != nullptr) {
       mask_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     } else {
       // No shape support (another display server): a plain square window still works.
       std::fprintf(stderr, "SDL: no shaped window (%s); using a square one\n", SDL_GetError());
-      window_ = SDL_CreateWindow(title, kWindowLeft, kWindowTop, width, height,
-                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+      window_ = SDL_CreateWindow(title, kWindowLeft, kWindowTop, width, height, flags);
     }
     if (window_ == nullptr) {
       std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
       return false;
     }
+    if (onTop_) SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
     windowManager_ = HasWindowManager();
     if (windowManager_) SDL_SetWindowHitTest(window_, HitTest, this);
     SDL_StartTextInput();
@@ -100,8 +106,12 @@ class SdlBackend : public Backend {
   void ShowWindow() override {
     if (window_ == nullptr) return;
     SDL_ShowWindow(window_);
+    shown_ = true;
+    if (hasPlace_ && !Reachable(placeX_, placeY_)) hasPlace_ = false;
+    const int left = hasPlace_ ? placeX_ : kWindowLeft;
+    const int top = hasPlace_ ? placeY_ : kWindowTop;
     // A shaped window starts far off the desktop; place it ourselves.
-    SDL_SetWindowPosition(window_, kWindowLeft, kWindowTop);
+    SDL_SetWindowPosition(window_, left, top);
     if (!windowManager_) return;
     // A window manager adds its frame offset late; place the window again once it has.
     const Uint32 until = SDL_GetTicks() + kWindowManagerSettleMs;
@@ -109,7 +119,25 @@ class SdlBackend : public Backend {
       SDL_PumpEvents();
       SDL_Delay(kSettleStepMs);
     }
-    SDL_SetWindowPosition(window_, kWindowLeft, kWindowTop);
+    SDL_SetWindowPosition(window_, left, top);
+  }
+
+  bool GetWindowPlace(int* x, int* y) override {
+    if (window_ == nullptr || !shown_) return false;
+    SDL_GetWindowPosition(window_, x, y);
+    return true;
+  }
+
+  void SetWindowPlace(int x, int y) override {
+    placeX_ = x;
+    placeY_ = y;
+    hasPlace_ = true;
+    if (window_ != nullptr && shown_ && Reachable(x, y)) SDL_SetWindowPosition(window_, x, y);
+  }
+
+  void SetOnTop(bool onTop) override {
+    onTop_ = onTop;
+    if (window_ != nullptr) SDL_SetWindowAlwaysOnTop(window_, onTop ? SDL_TRUE : SDL_FALSE);
   }
 
   void CloseWindow() override {
@@ -121,6 +149,7 @@ class SdlBackend : public Backend {
       SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
+    shown_ = false;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     videoStarted_ = false;
   }
@@ -245,6 +274,20 @@ class SdlBackend : public Backend {
     return SDL_HITTEST_NORMAL;
   }
 
+  // Whether a window with its top-left corner at (x, y) would show enough of itself on one of
+  // the screens.
+  bool Reachable(int x, int y) const {
+    const int screens = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < screens; ++i) {
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+      const int across = std::min(x + windowWidth_, bounds.x + bounds.w) - std::max(x, bounds.x);
+      const int down = std::min(y + windowHeight_, bounds.y + bounds.h) - std::max(y, bounds.y);
+      if (across >= kMinVisiblePixels && down >= kMinVisiblePixels) return true;
+    }
+    return false;
+  }
+
   Display* X11Display() const {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -347,6 +390,13 @@ class SdlBackend : public Backend {
   SDL_Surface* mask_ = nullptr;
   bool videoStarted_ = false;
   bool windowManager_ = false;
+  bool shown_ = false;
+  bool onTop_ = false;
+  bool hasPlace_ = false;  // a place was asked for (SetWindowPlace)
+  int placeX_ = kWindowLeft;
+  int placeY_ = kWindowTop;
+  int windowWidth_ = 0;  // the window's size on the desktop, zoom included
+  int windowHeight_ = 0;
   DragTest dragTest_ = nullptr;
   std::deque<Event> pending_;
   std::unique_ptr<AudioOutput> audio_;
