@@ -17,6 +17,13 @@ void ClearHazardsShown() {
   g_game.round.beltLocked = 0;
 }
 
+void EndedGameToMainMenu() {
+  g_game.round.ordersServed = 0;
+  g_game.round.roundOver = 0;
+  g_game.menu.screen = Screen::MainMenu;
+  SetPhase(MainMenuPhase::Build);
+}
+
 void ClearArrow() {
   RoundState& r = g_game.round;
   r.arrowFrame = 0;

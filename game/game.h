@@ -89,6 +89,8 @@ void ExplosionDisplay();
 void ClearHazardsShown();  // the warning figure, the four hazard views and their flags
 void ClearArrow();
 void ResetSplash();
+// A game quit or ended: no order served, no round over, and the main menu built next.
+void EndedGameToMainMenu();
 // Blank texts: strings of spaces of these lengths.
 inline constexpr const char* kBlankLevel = "   ";
 inline constexpr const char* kBlankCoins = "   ";

@@ -101,10 +101,7 @@ void FinishGameOverRise() {
   MenuState& m = g_game.menu;
   ViewSetVisible(g_game.objects.gameOverView, 0);
   m.menuMusicStarted = 0;
-  m.screen = Screen::MainMenu;
-  SetPhase(MainMenuPhase::Build);
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
+  EndedGameToMainMenu();
 }
 
 void GameOverFrame() {

@@ -220,10 +220,7 @@ void FinishNameEntryFall() {
   EditSetVisible(o.nameEdit, 0);
   ViewSetVisible(o.inputHighView, 0);
   m.menuMusicStarted = 0;
-  m.screen = Screen::MainMenu;
-  SetPhase(MainMenuPhase::Build);
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
+  EndedGameToMainMenu();
   m.frozen = 0;
   ClearBelt();
 }

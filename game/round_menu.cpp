@@ -48,13 +48,9 @@ void BackToRound() {
 // On to the main menu. The panel stays where it stopped, off the screen.
 void BackToMainMenu() {
   if (!SlideOut()) return;
-  MenuState& m = g_game.menu;
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
-  m.frozen = 0;
-  m.screen = Screen::MainMenu;
-  m.menuBusy = 0;
-  SetPhase(MainMenuPhase::Build);
+  EndedGameToMainMenu();
+  g_game.menu.frozen = 0;
+  g_game.menu.menuBusy = 0;
 }
 
 // The quit takes down everything of the round at once.
