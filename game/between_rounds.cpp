@@ -1,47 +1,8 @@
-// The screens between moments of play: routing their buttons and the clean-ups they share.
+// The clean-ups that the screens between moments of play share.
 #include "game.h"
 #include "tessaril.h"
 
 namespace cakeline {
-namespace {
-
-constexpr int kPauseValue = 22;
-constexpr int kRoundMenuValue = 23;
-constexpr int kResumeValue = 24;
-constexpr int kContinueValue = 26;
-constexpr int kResultValue = 27;
-constexpr int kGameOverValue = 28;
-constexpr int kQuitValue = 30;
-
-}  // namespace
-
-void RoundScreensButton(int value) {
-  switch (value) {
-    case kPauseValue:
-      PausePressed();
-      break;
-    case kRoundMenuValue:
-      RoundMenuPressed();
-      break;
-    case kResumeValue:
-      ResumePressed();
-      break;
-    case kContinueValue:
-      ContinuePressed();
-      break;
-    case kResultValue:
-      ResultPressed();
-      break;
-    case kGameOverValue:
-      GameOverPressed();
-      break;
-    case kQuitValue:
-      QuitPressed();
-      break;
-    default:
-      break;
-  }
-}
 
 void ClearHazardsShown() {
   HazardState& h = g_game.hazards;
@@ -54,6 +15,13 @@ void ClearHazardsShown() {
   h.plugActive = 0;
   h.bombActive = 0;
   g_game.round.beltLocked = 0;
+}
+
+void EndedGameToMainMenu() {
+  g_game.round.ordersServed = 0;
+  g_game.round.roundOver = 0;
+  g_game.menu.screen = Screen::MainMenu;
+  SetPhase(MainMenuPhase::Build);
 }
 
 void ClearArrow() {

@@ -51,10 +51,14 @@ int HiddenView(int view) {
   return view;
 }
 
-int HiddenButton(const char* prefix, int x, int y, int value) {
-  const int button = ButtonAdd(prefix, x, y, OnButton, value);
+int HiddenButton(const char* prefix, int x, int y, ButtonId id) {
+  const int button = ButtonAdd(prefix, x, y, OnButton, static_cast<int>(id));
   ButtonSetVisible(button, 0);
   return button;
+}
+
+int HiddenTouchView(const char* file, int x, int y, TouchId id) {
+  return HiddenView(ViewAddFileTouch(file, x, y, OnTouch, static_cast<int>(id)));
 }
 
 void ShowViews(std::initializer_list<int> views, int visible) {

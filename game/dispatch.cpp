@@ -1,7 +1,5 @@
-// The frame routine's dispatch on the active screen, and the button and touch callbacks.
-#include <algorithm>
-#include <array>
-
+// The frame routine's dispatch on the active screen, and the button and touch callbacks: every
+// button and touch area goes to its handler here.
 #include "game.h"
 #include "tessaril.h"
 
@@ -9,23 +7,6 @@ namespace cakeline {
 namespace {
 
 constexpr int kTouchMove = 2;
-constexpr int kVolumeDownValue = 2;
-constexpr int kVolumeUpValue = 3;
-constexpr int kPauseOverlayValue = 5;
-constexpr int kSpeedLeverValue = 99;
-constexpr int kNameOkValue = 25;
-constexpr int kWarningOkValue = 98;
-constexpr int kFirstGridValue = 10;
-constexpr int kLastGridValue = 21;
-// Button values by the screens that handle them.
-constexpr std::array kMenuButtonValues = {0,  1,  2,   3,   5,   6,   9,   29, 31,
-                                          32, 33, 100, 200, 201, 250, 251, 252};
-constexpr std::array kRoundScreenButtonValues = {22, 23, 24, 26, 27, 28, 30};
-
-template <typename List>
-bool Contains(const List& list, int value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 void ScreenWork() {
   switch (g_game.menu.screen) {
@@ -60,21 +41,94 @@ void ScreenWork() {
   }
 }
 
+bool IsDispenser(int value) {
+  return value >= static_cast<int>(ButtonId::FirstDispenser) &&
+         value <= static_cast<int>(ButtonId::LastDispenser);
+}
+
 }  // namespace
 
 int OnButton(int value) {
-  if (Contains(kMenuButtonValues, value)) MenuButton(value);
-  if (Contains(kRoundScreenButtonValues, value)) RoundScreensButton(value);
-  if (value == kNameOkValue || value == kWarningOkValue) NameEntryButton(value);
-  if (value >= kFirstGridValue && value <= kLastGridValue) DispenserButton(value);
+  const auto id = static_cast<ButtonId>(value);
+  if (IsDispenser(value)) {
+    DispenserButton(id);
+    return 0;
+  }
+  switch (id) {
+    case ButtonId::NewGame:
+    case ButtonId::HighScores:
+    case ButtonId::Options:
+    case ButtonId::About:
+    case ButtonId::Help:
+      MainMenuButton(id);
+      break;
+    case ButtonId::FewerLives:
+    case ButtonId::MoreLives:
+    case ButtonId::Sound:
+    case ButtonId::OptionsBack:
+    case ButtonId::HighScoresBack:
+    case ButtonId::Global:
+    case ButtonId::Local:
+      PanelButton(id);
+      break;
+    case ButtonId::HelpNext:
+    case ButtonId::HelpPrevious:
+    case ButtonId::HelpQuit:
+      HelpPageButton(id);
+      break;
+    case ButtonId::Start:
+    case ButtonId::ReadyBack:
+      ReadyButton(id);
+      break;
+    case ButtonId::Pause:
+      PausePressed();
+      break;
+    case ButtonId::RoundMenu:
+      RoundMenuPressed();
+      break;
+    case ButtonId::Resume:
+      ResumePressed();
+      break;
+    case ButtonId::Quit:
+      QuitPressed();
+      break;
+    case ButtonId::Continue:
+      ContinuePressed();
+      break;
+    case ButtonId::Result:
+      ResultPressed();
+      break;
+    case ButtonId::GameOverOk:
+      GameOverPressed();
+      break;
+    case ButtonId::NameOk:
+      NameOkPressed();
+      break;
+    case ButtonId::WarningOk:
+      WarningOkPressed();
+      break;
+    case ButtonId::FirstDispenser:
+    case ButtonId::LastDispenser:
+      break;  // taken above with the dispensers between them
+  }
   return 0;
 }
 
 int OnTouch(int value, int kind, int /*x*/, int /*y*/) {
   if (kind == kTouchMove) return 0;
-  if (value == kVolumeDownValue || value == kVolumeUpValue) VolumeTouch(value, kind);
-  if (value == kPauseOverlayValue) PauseTouch(kind);
-  if (value == kSpeedLeverValue) SpeedLeverTouch(kind);
+  const auto id = static_cast<TouchId>(value);
+  switch (id) {
+    case TouchId::VolumeDown:
+    case TouchId::VolumeUp:
+      VolumeTouch(id, kind);
+      break;
+    case TouchId::PauseOverlay:
+      PauseTouch(kind);
+      break;
+    case TouchId::SpeedLever:
+      SpeedLeverTouch(kind);
+      break;
+  }
   return 0;
 }
 

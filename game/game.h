@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "buttons.h"
 #include "game_state.h"
 
 namespace cakeline {
@@ -16,7 +17,8 @@ void SetTextNumber(int text, const char* format, int value);
 void ShowViews(std::initializer_list<int> views, int visible);
 // Start-up's helpers: an object made and hidden at once (buttons call OnButton).
 int HiddenView(int view);
-int HiddenButton(const char* prefix, int x, int y, int value);
+int HiddenButton(const char* prefix, int x, int y, ButtonId id);
+int HiddenTouchView(const char* file, int x, int y, TouchId id);
 void ShowButtons(std::initializer_list<int> buttons, int visible);
 
 // ---- dispatch.cpp: AppFrame's dispatch and the callbacks.
@@ -40,16 +42,16 @@ void MainMenuFrame();
 void PanelFrame();  // options, about and high scores
 void HelpFrame();
 void ReadyFrame();
-void MenuButton(int value);  // 0..3, 5, 6, 9, 29, 31..33, 100, 200, 201, 250..252
-void VolumeTouch(int value, int kind);
+void MainMenuButton(ButtonId id);
+void VolumeTouch(TouchId id, int kind);
 void ShowMenuButtons(int visible);
 void ShowMenuBackdrop(int visible);
 void ClearTable();
 // ---- panels.cpp: the options, about and high-score panels' buttons and the volume knob.
-void PanelButton(int value);  // 5, 6, 29, 31, 33, 200, 201
+void PanelButton(ButtonId id);
 // ---- help_ready.cpp: the help pages' and the ready screen's buttons.
-void HelpPageButton(int value);  // 250, 251, 252
-void ReadyButton(int value);     // 9, 32
+void HelpPageButton(ButtonId id);
+void ReadyButton(ButtonId id);
 // The help pages back at their resting place, hidden, and the main menu next.
 void PutHelpAway();
 
@@ -57,14 +59,21 @@ void PutHelpAway();
 // belt clearing, order column, lives) and pieces.cpp (cakes, creams, toppings): round play.
 void SecondClock();
 void RoundFrame();
-void DispenserButton(int value);  // 10..21
+void DispenserButton(ButtonId id);
 void SpeedLeverTouch(int kind);
 void StartLevel();
 void ClearBelt();
-void UpdateCake(int i);
+void UpdateCake(Cake& cake);
 void UpdateCreamDrop(int i);
 void UpdateToppingDrop(int i);
-int CakeMatchesOrder(int i);
+bool CakeMatchesOrder(const Cake& cake);
+// A cake gone from the play field (served and away, splashed, or blown off the screen): its views
+// hidden and its slot free. Its position stays, so drops still measure against it.
+void RemoveCake(Cake& cake);
+// The pieces in play, counted from their slots.
+int ActiveCakes();
+int ActiveCreams();
+int ActiveToppings();
 void AdvanceOrders();
 void RefreshLives();
 
@@ -73,18 +82,15 @@ enum HazardKind { kBanana = 1, kBomb = 2, kPlug = 3, kPadlock = 4 };
 void HazardClock();
 void SpawnHazard();
 void UpdateHazard(int kind);
-void HazardContacts(int i);  // UpdateCake's step 4: bomb, banana, blown-away flight
+void HazardContacts(Cake& cake);  // UpdateCake's step 4: bomb, banana, blown-away flight
 void ExplosionDisplay();
 
-// ---- between_rounds.cpp: pause, in-round menu, level result, game over.
-void RoundScreensButton(int value);  // 22, 23, 24, 26, 27, 28, 30
-void PauseTouch(int kind);
-void RoundMenuFrame();
-void GameOverFrame();
-// The clean-ups the screens between rounds share.
+// ---- between_rounds.cpp: the clean-ups the screens between rounds share.
 void ClearHazardsShown();  // the warning figure, the four hazard views and their flags
 void ClearArrow();
 void ResetSplash();
+// A game quit or ended: no order served, no round over, and the main menu built next.
+void EndedGameToMainMenu();
 // Blank texts: strings of spaces of these lengths.
 inline constexpr const char* kBlankLevel = "   ";
 inline constexpr const char* kBlankCoins = "   ";
@@ -94,6 +100,8 @@ inline constexpr const char* kBlankScore = "      ";
 
 // ---- round_menu.cpp: pause, the in-round menu, resume and the quit.
 void PausePressed();
+void PauseTouch(int kind);
+void RoundMenuFrame();
 void RoundMenuPressed();
 void ResumePressed();
 void QuitPressed();
@@ -105,8 +113,9 @@ void ContinuePressed();
 void ResultPressed();
 
 // ---- game_over.cpp: the game-over drop-in, the high-score test and the rise-out.
+void GameOverFrame();
 void GameOverPressed();
-// The end of phase 4: the panel is gone, the game's leftovers cleared, the main menu next.
+// The end of the rise-out: the panel is gone, the game's leftovers cleared, the main menu next.
 void FinishGameOverRise();
 
 // ---- score_table.cpp: the score files' byte formats, the first run, reading and showing the
@@ -126,8 +135,9 @@ void FillTable();
 int FindRow(int finalScore);  // the row a score enters, or -1
 void ShiftHighScores(int row);
 void NameEntryFrame();
-void NameEntryButton(int value);  // 25, 98
-// The end of phase 6: both files written, the field emptied, the main menu next.
+void NameOkPressed();
+void WarningOkPressed();
+// The end of the fall-out: both files written, the field emptied, the main menu next.
 void FinishNameEntryFall();
 int OnNameEntered();
 

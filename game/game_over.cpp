@@ -34,7 +34,7 @@ void Arrived() {
   ClearArrow();
   ViewSetImage(o.backgroundView, o.menuImage);
   ViewSetxy(o.gameOverView, 0, 0);
-  g_game.menu.phase = 0;
+  SetPhase(GameOverPhase::Idle);
   ViewSetVisible(o.verdictView, 0);
   ViewSetVisible(o.gameOverView, 1);
   ShowButtons({o.gameOverButton}, 1);
@@ -42,7 +42,7 @@ void Arrived() {
   ClearBelt();
 }
 
-// Phase 1: the panel drops in from above.
+// The panel drops in from above.
 void DropIn() {
   const int view = g_game.objects.gameOverView;
   ViewSetVisible(view, 1);
@@ -54,7 +54,7 @@ void DropIn() {
   Arrived();
 }
 
-// Phase 4: the panel rises out while the main menu's buttons already work.
+// The panel rises out while the main menu's buttons already work.
 void RiseOut() {
   const int view = g_game.objects.gameOverView;
   const int y = ViewGety(view);
@@ -77,7 +77,7 @@ void BackToMenu() {
   ShowViews({o.soundIconView, o.volumeDownView, o.volumeUpView, o.volumeKnobView}, 0);
   ShowButtons({o.helpButton}, 1);
   ShowMenuButtons(1);
-  m.phase = 4;
+  SetPhase(GameOverPhase::RiseOut);
 }
 
 }  // namespace
@@ -94,23 +94,19 @@ void GameOverPressed() {
   }
   g_game.scores.insertRow = row;
   g_game.menu.screen = Screen::NameEntry;
-  g_game.menu.phase = 1;
+  SetPhase(NameEntryPhase::RiseIn);
 }
 
 void FinishGameOverRise() {
   MenuState& m = g_game.menu;
   ViewSetVisible(g_game.objects.gameOverView, 0);
   m.menuMusicStarted = 0;
-  m.screen = Screen::MainMenu;
-  m.phase = 1;
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
+  EndedGameToMainMenu();
 }
 
 void GameOverFrame() {
-  const MenuState& m = g_game.menu;
-  if (m.phase == 1) DropIn();
-  if (m.phase == 4) RiseOut();
+  if (InPhase(GameOverPhase::DropIn)) DropIn();
+  if (InPhase(GameOverPhase::RiseOut)) RiseOut();
 }
 
 }  // namespace cakeline

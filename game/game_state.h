@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "layout.h"
+
 namespace cakeline {
 
 // The active screen. The numbers are the game's own; any distinct values would serve.
@@ -23,6 +25,25 @@ enum class Screen : int {
 };
 const char* ScreenName(Screen screen);
 
+// The steps of each screen, kept in MenuState::phase. Step 0 is where a screen rests; the numbers
+// are the game's own.
+enum class MainMenuPhase : int { Idle = 0, Build = 1 };
+// The options, about and high-score panels.
+enum class PanelPhase : int { Idle = 0, Rise = 2, Fall = 5 };
+enum class HelpPhase : int { Idle = 0, SlideIn = 1, Leaving = 2, SlideOut = 3 };
+enum class ReadyPhase : int { Idle = 0, SlideIn = 2, LeaveForRound = 4, BackToMenu = 11 };
+enum class RoundPhase : int { Play = 0, Start = 1, Resume = 2, Countdown = 8, Cover = 9 };
+enum class RoundMenuPhase : int { Idle = 0, SlideIn = 1, BackToRound = 3, ToMainMenu = 6 };
+enum class GameOverPhase : int { Idle = 0, DropIn = 1, RiseOut = 4 };
+enum class NameEntryPhase : int {
+  Idle = 0,
+  RiseIn = 1,
+  WarningOpens = 3,
+  WarningCloses = 4,
+  Accept = 5,
+  FallOut = 6,
+};
+
 // ---- Fixed sizes.
 inline constexpr int kCakeSlots = 20;          // cakes on the play field at once
 inline constexpr int kDropRecords = 25;        // cream and topping records (and their views)
@@ -34,13 +55,13 @@ inline constexpr int kCoinIcons = 5;
 inline constexpr int kHighScoreRows = 7;
 inline constexpr int kNameBytes = 15;  // 14 characters and a zero byte
 inline constexpr int kFramesPerSecond = 30;
-inline constexpr int kScreenWidth = 480;  // the application screen in landscape
-inline constexpr int kScreenHeight = 320;
+inline constexpr int kScreenWidth = layout::kScreenW;  // the application screen in landscape
+inline constexpr int kScreenHeight = layout::kScreenH;
 
 // ---- Menus and flow.
 struct MenuState {
   Screen screen = Screen::MainMenu;
-  int phase = 1;
+  int phase = static_cast<int>(MainMenuPhase::Build);  // one of the screen's phases above
   int menuBusy = 0;
   int frozen = 0;
   int menuMusicStarted = 0;
@@ -76,33 +97,39 @@ struct OrderSlot {
   int y = 0;
 };
 
-struct CakeState {
-  int baseKind = 0;
-  int creamKind = 0;
-  int toppingKind = 0;
+// How a cake fared at the end of the belt.
+enum class Verdict : int {
+  None = 0,
+  Served = 1,
+  Failed = 2,
+};
+
+// One layer of a cake (base, cream or topping): what it is, the view that shows it, and the
+// speed it flies off with when a bomb blows the cake away.
+struct CakeLayer {
+  int kind = 0;
+  int view = 0;
+  int vx = 0;
+  int vy = 0;
+};
+
+// A cake on the play field. Its position is the base view's; the cream and the topping views sit
+// above it while it rides, and fly on their own once it is blown away.
+struct Cake {
+  CakeLayer base;
+  CakeLayer cream;
+  CakeLayer topping;
+  int x = 0;
+  int y = 0;
   int startX = 0;
   int startY = 0;
   int isNew = 0;
   int active = 0;
   int blown = 0;
   int spin = 0;
-  int baseVx = 0;
-  int baseVy = 0;
-  int creamVx = 0;
-  int creamVy = 0;
-  int toppingVx = 0;
-  int toppingVy = 0;
-};
-
-struct CakeSprite {
-  int baseView = 0;
-  int creamView = 0;
-  int toppingView = 0;
-  int x = 0;
-  int y = 0;
   int topped = 0;
   int judged = 0;
-  int verdict = 0;  // 0 none, 1 served, 2 failed
+  Verdict verdict = Verdict::None;
 };
 
 struct CreamDrop {
@@ -139,9 +166,6 @@ struct RoundState {
   int beltFrame = 0;
   int beltSpeed = 0;
   int beltLocked = 0;
-  int cakesActive = 0;
-  int creamsActive = 0;
-  int toppingsActive = 0;
   int arrowActive = 0;
   int arrowFrame = 0;
   int arrowLoops = 0;
@@ -152,8 +176,7 @@ struct RoundState {
   // more orders grows it, so that high levels write inside the table.
   std::vector<Order> orders = std::vector<Order>(kOrderTableMinimum);
   std::array<OrderSlot, kOrderSlots> orderSlots{};
-  std::array<CakeState, kCakeSlots> cakeStates{};
-  std::array<CakeSprite, kCakeSlots> cakeSprites{};
+  std::array<Cake, kCakeSlots> cakes{};
   std::array<CreamDrop, kDropRecords> creamDrops{};
   std::array<ToppingDrop, kDropRecords> toppingDrops{};
 };
@@ -286,5 +309,15 @@ struct GameState {
 
 // The one game state. Every routine of the game reads and writes it here.
 extern GameState g_game;
+
+// The active screen's step: set, and tested.
+template <typename Phase>
+void SetPhase(Phase phase) {
+  g_game.menu.phase = static_cast<int>(phase);
+}
+template <typename Phase>
+bool InPhase(Phase phase) {
+  return g_game.menu.phase == static_cast<int>(phase);
+}
 
 }  // namespace cakeline

@@ -1,5 +1,6 @@
 // Hazards: the bad one's clock, spawning, banana, bomb, plug, padlock and the explosion.
 #include "game.h"
+#include "layout.h"
 #include "round_layout.h"
 #include "tessaril.h"
 
@@ -16,14 +17,12 @@ constexpr int kDrawBanana = 0;
 constexpr int kDrawBomb = 1;
 constexpr int kDrawPlug = 2;
 constexpr int kSpots = 2;
-constexpr int kLeftSpotX = 170;
-constexpr int kRightSpotX = 290;
-constexpr int kSpotY = 140;
+constexpr int kLeftSpotX = layout::kBadOneSpotX[0];
+constexpr int kRightSpotX = layout::kBadOneSpotX[1];
+constexpr int kSpotY = layout::kBadOneSpotY;
 constexpr int kRollerOffset = 5;  // banana and bomb start this far right of and below the spot
 
 constexpr int kPlugY = 145;
-constexpr int kPadlockX = 60;
-constexpr int kPadlockY = 175;
 
 constexpr int kBananaStartSpin = -90;
 constexpr int kBananaFloor = 225;
@@ -95,7 +94,7 @@ void SpawnPadlock() {
   ViewSetImage(o.plugView, o.plug2Image);
   ViewSetVisible(o.plugView, 1);
   g_game.hazards.padlockFrames = 0;
-  ViewSetxy(o.padlockView, kPadlockX, kPadlockY);
+  ViewSetxy(o.padlockView, layout::kPadlockX, layout::kPadlockY);
   ViewSetVisible(o.padlockView, 1);
   UpdateHazard(kPadlock);
   PlayEffect(o.padlockSound);
@@ -152,40 +151,36 @@ void UpdatePadlock() {
   g_game.round.beltLocked = 0;
 }
 
-bool Touches(const CakeSprite& p, int view) {
-  const int dx = p.x - ViewGetx(view);
-  const int dy = p.y - ViewGety(view);
+bool Touches(const Cake& c, int view) {
+  const int dx = c.x - ViewGetx(view);
+  const int dy = c.y - ViewGety(view);
   return dx > kContactDxLow && dx < kContactDxHigh && dy > kContactDyLow && dy < kContactDyHigh;
 }
 
-// Turns a flying piece and moves it by its speed; the base carries the cake's position with it.
-void FlyPiece(CakeState& s, int view, int vx, int vy, int leftEdge) {
-  const int x = ViewGetx(view);
-  if (!((x < kFlightRight && x > leftEdge) || ViewGety(view) < 0)) return;
-  s.spin += kFlightSpinStep;
-  ViewSetRotate(view, s.spin);
-  MoveBy(view, vx, -vy);
+// A flying layer turns and moves by its speed while it is on the screen or above it.
+bool Flies(const CakeLayer& layer, int leftEdge) {
+  const int x = ViewGetx(layer.view);
+  return (x < kFlightRight && x > leftEdge) || ViewGety(layer.view) < 0;
 }
 
-void BlownFlight(CakeState& s, CakeSprite& p) {
-  const int baseX = ViewGetx(p.baseView);
-  if ((baseX < kFlightRight && baseX > kBaseFlightLeft) || ViewGety(p.baseView) < 0) {
-    s.spin += kFlightSpinStep;
-    ViewSetRotate(p.baseView, s.spin);
-    p.x += s.baseVx;
-    p.y -= s.baseVy;
-    ViewSetxy(p.baseView, p.x, p.y);
+void BlownFlight(Cake& c) {
+  // The base carries the cake's position with it; the cream and the topping fly on their own.
+  if (Flies(c.base, kBaseFlightLeft)) {
+    c.spin += kFlightSpinStep;
+    ViewSetRotate(c.base.view, c.spin);
+    c.x += c.base.vx;
+    c.y -= c.base.vy;
+    ViewSetxy(c.base.view, c.x, c.y);
   }
-  FlyPiece(s, p.creamView, s.creamVx, s.creamVy, kPieceFlightLeft);
-  FlyPiece(s, p.toppingView, s.toppingVx, s.toppingVy, kPieceFlightLeft);
-  if (!(p.x > kGoneRight || p.x < kGoneLeft || p.y < kGoneTop || p.y > kGoneBottom)) return;
+  for (const CakeLayer* layer : {&c.cream, &c.topping}) {
+    if (!Flies(*layer, kPieceFlightLeft)) continue;
+    c.spin += kFlightSpinStep;
+    ViewSetRotate(layer->view, c.spin);
+    MoveBy(layer->view, layer->vx, -layer->vy);
+  }
+  if (!(c.x > kGoneRight || c.x < kGoneLeft || c.y < kGoneTop || c.y > kGoneBottom)) return;
   // The cake is lost once its base has left the screen.
-  ShowViews({p.baseView, p.creamView, p.toppingView}, 0);
-  s.active = 0;
-  p.verdict = 0;
-  p.topped = 0;
-  p.judged = 0;
-  g_game.round.cakesActive -= 1;
+  RemoveCake(c);
   g_game.round.livesDirty = 1;
   g_game.progress.lives -= 1;
 }
@@ -250,27 +245,25 @@ void UpdateHazard(int kind) {
   }
 }
 
-void HazardContacts(int i) {
+void HazardContacts(Cake& c) {
   HazardState& h = g_game.hazards;
   const Objects& o = g_game.objects;
-  CakeState& s = g_game.round.cakeStates[static_cast<std::size_t>(i)];
-  CakeSprite& p = g_game.round.cakeSprites[static_cast<std::size_t>(i)];
-  if (h.bombActive == 1 && p.judged == 0 && Touches(p, o.bombView)) {
+  if (h.bombActive == 1 && c.judged == 0 && Touches(c, o.bombView)) {
     // The bomb stays and may blow away further cakes.
     h.explosionPending = 1;
-    h.explosionX = p.x + kExplosionDx;
-    h.explosionY = p.y;
-    s.blown = 1;
+    h.explosionX = c.x + kExplosionDx;
+    h.explosionY = c.y;
+    c.blown = 1;
   }
-  if (h.bananaActive == 1 && p.judged == 0 && Touches(p, o.bananaView)) {
+  if (h.bananaActive == 1 && c.judged == 0 && Touches(c, o.bananaView)) {
     PlayEffect(o.bananaPangSound);
-    s.baseKind = kSquashedKind;
-    ViewSetImage(p.baseView, o.squashedImage);
+    c.base.kind = kSquashedKind;
+    ViewSetImage(c.base.view, o.squashedImage);
     h.bananaActive = 0;
     ViewSetxy(o.bananaView, kBananaGoneX, kBananaGoneY);
     ViewSetVisible(o.bananaView, 0);
   }
-  if (s.blown == 1) BlownFlight(s, p);
+  if (c.blown == 1) BlownFlight(c);
 }
 
 void ExplosionDisplay() {

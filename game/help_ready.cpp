@@ -5,24 +5,15 @@
 namespace cakeline {
 namespace {
 
-constexpr int kIdlePhase = 0;
-constexpr int kMainMenuBuildPhase = 1;
-constexpr int kRoundStartPhase = 1;
-
-// Help: phase 1 slides in, phase 2 restores the menu behind, phase 3 slides out.
-constexpr int kHelpInPhase = 1, kHelpLeavingPhase = 2, kHelpOutPhase = 3;
 constexpr int kHelpStep = 50;
 constexpr int kHelpSnapBelow = 31;
 constexpr int kHelpOutUntil = 350;
 constexpr int kHelpPages = 3;
-constexpr int kHelpNextValue = 250, kHelpPrevValue = 251, kHelpQuitValue = 252;
 
-// Ready: phase 2 slides in from the left, 4 leaves for the round, 11 goes back to the menu.
-constexpr int kReadyInPhase = 2, kReadyStartPhase = 4, kReadyBackPhase = 11;
+// Ready: the panel slides in from the left, and out to the left for the round or the menu.
 constexpr int kReadyStep = 50;
 constexpr int kRoundWhenBelow = -579;  // twelve frames from 0
 constexpr int kMenuWhenBelow = -679;   // fourteen frames from 0
-constexpr int kStartValue = 9;
 
 void ShowHelpPage() {
   const Objects& o = g_game.objects;
@@ -44,7 +35,7 @@ void HelpSlideIn() {
   ShowMenuBackdrop(0);
   ButtonSetVisible(o.helpButton, 0);
   ShowMenuButtons(0);
-  g_game.menu.phase = kIdlePhase;
+  SetPhase(HelpPhase::Idle);
   g_game.menu.helpPage = 1;  // the help always opens on its first page
   ShowHelpPage();
   ShowHelpButtons(1);
@@ -56,7 +47,7 @@ void HelpLeave() {
   ViewSetImage(o.backgroundView, o.menuImage);
   ButtonSetVisible(o.helpButton, 1);
   ShowMenuButtons(1);
-  g_game.menu.phase = kHelpOutPhase;
+  SetPhase(HelpPhase::SlideOut);
 }
 
 void HelpSlideOut() {
@@ -88,7 +79,7 @@ void ReadyArrived() {
   ButtonSetVisible(o.helpButton, 0);
   ShowMenuButtons(0);
   ShowButtons({o.readyBackButton, o.startButton}, 1);
-  g_game.menu.phase = kIdlePhase;
+  SetPhase(ReadyPhase::Idle);
 }
 
 void ReadySlideIn() {
@@ -108,7 +99,7 @@ void ReadyLeaveForRound() {
   if (x < kRoundWhenBelow) {
     // The panel stays where it stopped, off the screen.
     g_game.menu.screen = Screen::Round;
-    g_game.menu.phase = kRoundStartPhase;
+    SetPhase(RoundPhase::Start);
     return;
   }
   ViewSetxy(o.readyView, x, 0);
@@ -118,7 +109,7 @@ void ReadyBackToMenu() {
   const int x = ViewGetx(g_game.objects.readyView) - kReadyStep;
   if (x < kMenuWhenBelow) {
     g_game.menu.screen = Screen::MainMenu;
-    g_game.menu.phase = kMainMenuBuildPhase;
+    SetPhase(MainMenuPhase::Build);
     g_game.menu.menuBusy = 0;
     return;
   }
@@ -133,45 +124,45 @@ void PutHelpAway() {
   ViewSetxy(o.helpView, kHelpViewRestX, 0);
   ViewSetVisible(o.helpView, 0);
   g_game.menu.screen = Screen::MainMenu;
-  g_game.menu.phase = kMainMenuBuildPhase;
+  SetPhase(MainMenuPhase::Build);
 }
 
 void HelpFrame() {
-  if (g_game.menu.phase == kHelpInPhase) HelpSlideIn();
-  if (g_game.menu.phase == kHelpLeavingPhase) HelpLeave();
-  if (g_game.menu.phase == kHelpOutPhase) HelpSlideOut();
+  if (InPhase(HelpPhase::SlideIn)) HelpSlideIn();
+  if (InPhase(HelpPhase::Leaving)) HelpLeave();
+  if (InPhase(HelpPhase::SlideOut)) HelpSlideOut();
 }
 
-void HelpPageButton(int value) {
+void HelpPageButton(ButtonId id) {
   const Objects& o = g_game.objects;
   MenuState& m = g_game.menu;
-  if (value == kHelpQuitValue) {
+  if (id == ButtonId::HelpQuit) {
     ShowHelpButtons(0);
     PlayEffect(o.clickSound);
     PlayEffect(o.slideBackSound);
-    m.phase = kHelpLeavingPhase;
+    SetPhase(HelpPhase::Leaving);
     return;
   }
   PlayEffect(o.clickSound);
-  if (value == kHelpNextValue) m.helpPage = m.helpPage % kHelpPages + 1;
-  if (value == kHelpPrevValue) m.helpPage = (m.helpPage + kHelpPages - 2) % kHelpPages + 1;
+  if (id == ButtonId::HelpNext) m.helpPage = m.helpPage % kHelpPages + 1;
+  if (id == ButtonId::HelpPrevious) m.helpPage = (m.helpPage + kHelpPages - 2) % kHelpPages + 1;
   ShowHelpPage();
 }
 
 void ReadyFrame() {
-  if (g_game.menu.phase == kReadyInPhase) ReadySlideIn();
-  if (g_game.menu.phase == kReadyStartPhase) ReadyLeaveForRound();
-  if (g_game.menu.phase == kReadyBackPhase) ReadyBackToMenu();
+  if (InPhase(ReadyPhase::SlideIn)) ReadySlideIn();
+  if (InPhase(ReadyPhase::LeaveForRound)) ReadyLeaveForRound();
+  if (InPhase(ReadyPhase::BackToMenu)) ReadyBackToMenu();
 }
 
-void ReadyButton(int value) {
+void ReadyButton(ButtonId id) {
   if (g_game.menu.menuBusy != 0) return;
   const Objects& o = g_game.objects;
-  if (value == kStartValue) {
+  if (id == ButtonId::Start) {
     PlayEffect(o.clickSound);
     PlayEffect(o.startSound);
     MusicLoop(o.playMusic);
-    g_game.menu.phase = kReadyStartPhase;
+    SetPhase(ReadyPhase::LeaveForRound);
     return;
   }
   PlayEffect(o.clickSound);
@@ -181,7 +172,7 @@ void ReadyButton(int value) {
   ShowMenuButtons(1);
   ShowMenuBackdrop(0);
   g_game.menu.menuBusy = 1;
-  g_game.menu.phase = kReadyBackPhase;
+  SetPhase(ReadyPhase::BackToMenu);
 }
 
 }  // namespace cakeline

@@ -38,7 +38,7 @@ void ToGameOver() {
   PlayEffect(g_game.objects.gameOverSound);
   ViewSetxy(g_game.objects.gameOverView, 0, kGameOverTop);
   m.screen = Screen::GameOver;
-  m.phase = 1;
+  SetPhase(GameOverPhase::DropIn);
 }
 
 void ToNextLevel() {
@@ -52,7 +52,7 @@ void ToNextLevel() {
   m.frozen = 0;
   g_game.round.ordersServed = 0;
   g_game.round.roundOver = 0;
-  m.phase = 1;  // the round starts the next level
+  SetPhase(RoundPhase::Start);  // the round starts the next level
 }
 
 }  // namespace

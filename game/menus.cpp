@@ -6,10 +6,6 @@
 namespace cakeline {
 namespace {
 
-constexpr int kNewValue = 0, kHighsValue = 1, kOptionsValue = 2, kAboutValue = 3;
-constexpr int kStartValue = 9, kReadyBackValue = 32, kHelpValue = 100;
-constexpr int kFirstHelpPageValue = 250, kLastHelpPageValue = 252;
-
 // The clouds drift down a pixel a frame and start again above the screen.
 constexpr int kCloudLastY = 310;
 constexpr int kCloudRestartY = -320;
@@ -18,12 +14,6 @@ constexpr int kCloudStep = 1;
 // The ready panel comes in from the left; the other panels rise from below.
 constexpr int kReadyStartX = -480;
 constexpr int kPanelStartY = 320;
-
-constexpr int kBuildPhase = 1;
-constexpr int kIdlePhase = 0;
-constexpr int kSlideInPhase = 2;
-constexpr int kGameOverRisePhase = 4;
-constexpr int kNameEntryFallPhase = 6;
 
 void DriftCloud(int view) {
   const int y = ViewGety(view);
@@ -51,11 +41,12 @@ void BuildMainMenu() {
   ShowViews({o.soundIconView, o.volumeDownView, o.volumeUpView, o.volumeKnobView}, 0);
   ClearTable();
   ShowMenuButtons(1);
-  m.phase = kIdlePhase;
+  SetPhase(MainMenuPhase::Idle);
 }
 
 // Starts a panel's slide onto the screen: its effects, the new screen, the panel at its start.
-void OpenPanel(Screen screen, int panel, int x, int y) {
+template <typename Phase>
+void OpenPanel(Screen screen, Phase slideIn, int panel, int x, int y) {
   const Objects& o = g_game.objects;
   PlayEffect(o.clickSound);
   PlayEffect(o.slideGoSound);
@@ -63,7 +54,7 @@ void OpenPanel(Screen screen, int panel, int x, int y) {
   ViewSetxy(panel, x, y);
   ViewSetVisible(panel, 1);
   g_game.menu.menuBusy = 1;
-  g_game.menu.phase = kSlideInPhase;
+  SetPhase(slideIn);
 }
 
 // The menu buttons stay shown while the help pages slide in or out, and come back while the
@@ -74,9 +65,9 @@ void OpenPanel(Screen screen, int panel, int x, int y) {
 // written.
 void FinishLeavingForMenu() {
   const MenuState& m = g_game.menu;
-  if (m.screen == Screen::GameOver && m.phase == kGameOverRisePhase) {
+  if (m.screen == Screen::GameOver && InPhase(GameOverPhase::RiseOut)) {
     FinishGameOverRise();
-  } else if (m.screen == Screen::NameEntry && m.phase == kNameEntryFallPhase) {
+  } else if (m.screen == Screen::NameEntry && InPhase(NameEntryPhase::FallOut)) {
     FinishNameEntryFall();
   } else if (m.screen == Screen::Help) {
     PutHelpAway();
@@ -86,56 +77,44 @@ void FinishLeavingForMenu() {
   MainMenuFrame();
 }
 
-// Buttons 0..3 and 100 of the main menu; all wait while a panel slides.
-void MainMenuButton(int value) {
+}  // namespace
+
+// The main menu's buttons; all wait while a panel slides.
+void MainMenuButton(ButtonId id) {
   if (g_game.menu.menuBusy != 0) return;
   FinishLeavingForMenu();
   const Objects& o = g_game.objects;
-  switch (value) {
-    case kNewValue:
-      OpenPanel(Screen::Ready, o.readyView, kReadyStartX, 0);
+  switch (id) {
+    case ButtonId::NewGame:
+      OpenPanel(Screen::Ready, ReadyPhase::SlideIn, o.readyView, kReadyStartX, 0);
       break;
-    case kHighsValue:
+    case ButtonId::HighScores:
       ReadHighScores();
-      OpenPanel(Screen::HighScores, o.highScoresView, 0, kPanelStartY);
+      OpenPanel(Screen::HighScores, PanelPhase::Rise, o.highScoresView, 0, kPanelStartY);
       break;
-    case kOptionsValue:
-      OpenPanel(Screen::Options, o.optionsView, 0, kPanelStartY);
+    case ButtonId::Options:
+      OpenPanel(Screen::Options, PanelPhase::Rise, o.optionsView, 0, kPanelStartY);
       break;
-    case kAboutValue:
-      OpenPanel(Screen::About, o.aboutView, 0, kPanelStartY);
+    case ButtonId::About:
+      OpenPanel(Screen::About, PanelPhase::Rise, o.aboutView, 0, kPanelStartY);
       break;
-    case kHelpValue:
+    case ButtonId::Help:
       // The help pages slide in from where they rest; they do not use menuBusy.
       PlayEffect(o.clickSound);
       PlayEffect(o.slideGoSound);
       ViewSetVisible(o.helpView, 1);
       g_game.menu.screen = Screen::Help;
-      g_game.menu.phase = kBuildPhase;
+      SetPhase(HelpPhase::SlideIn);
       break;
     default:
       break;
   }
 }
 
-}  // namespace
-
 void MainMenuFrame() {
-  if (g_game.menu.phase == kBuildPhase) BuildMainMenu();
+  if (InPhase(MainMenuPhase::Build)) BuildMainMenu();
   DriftCloud(g_game.objects.cloudViewA);
   DriftCloud(g_game.objects.cloudViewB);
-}
-
-void MenuButton(int value) {
-  if (value <= kAboutValue || value == kHelpValue) {
-    MainMenuButton(value);
-  } else if (value == kStartValue || value == kReadyBackValue) {
-    ReadyButton(value);
-  } else if (value >= kFirstHelpPageValue && value <= kLastHelpPageValue) {
-    HelpPageButton(value);
-  } else {
-    PanelButton(value);
-  }
 }
 
 void ShowMenuButtons(int visible) {

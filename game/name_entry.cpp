@@ -7,8 +7,6 @@
 namespace cakeline {
 namespace {
 
-constexpr int kNameOkValue = 25;
-constexpr int kWarningOkValue = 98;
 constexpr int kLongestName = kNameBytes - 1;  // the field keeps room for its zero byte
 constexpr int kEditTextBytes = 100;           // an edit field's text fits the runtime's buffers
 
@@ -47,7 +45,7 @@ void SetLabel(const char* label) {
   EditSetLabel(g_game.objects.nameEdit, label);
 }
 
-// Phase 1: the panel rises in and the name field appears.
+// The panel rises in and the name field appears.
 void RiseIn() {
   const Objects& o = g_game.objects;
   ViewSetVisible(o.inputHighView, 1);
@@ -60,10 +58,10 @@ void RiseIn() {
   ViewSetVisible(o.gameOverView, 0);
   EditSetVisible(o.nameEdit, 1);
   ShowButtons({o.nameOkButton}, 1);
-  g_game.menu.phase = 0;
+  SetPhase(NameEntryPhase::Idle);
 }
 
-// Phase 3: the warning grows over the panel.
+// The warning grows over the panel.
 void WarningOpens() {
   ScoreState& s = g_game.scores;
   const Objects& o = g_game.objects;
@@ -78,10 +76,10 @@ void WarningOpens() {
   ViewSetSize(o.warningView, kWarningOpenWidth, kWarningOpenHeight);
   s.warningSize = 0;
   ShowButtons({o.warningOkButton}, 1);
-  g_game.menu.phase = 0;
+  SetPhase(NameEntryPhase::Idle);
 }
 
-// Phase 4: the warning shrinks away and the name field returns.
+// The warning shrinks away and the name field returns.
 void WarningCloses() {
   ScoreState& s = g_game.scores;
   const Objects& o = g_game.objects;
@@ -90,7 +88,7 @@ void WarningCloses() {
     EditSetVisible(o.nameEdit, 1);
     s.warningSize = 0;
     ShowButtons({o.warningOkButton}, 0);
-    g_game.menu.phase = 0;
+    SetPhase(NameEntryPhase::Idle);
     return;
   }
   const int width = s.warningSize + kWarningShrinkWidth;
@@ -99,7 +97,7 @@ void WarningCloses() {
   ViewSetSize(o.warningView, width, height);
 }
 
-// Phase 5: the name is accepted; the menu comes back behind the panel.
+// The name is accepted; the menu comes back behind the panel.
 void Accept() {
   const Objects& o = g_game.objects;
   ClearHazardsShown();
@@ -108,7 +106,7 @@ void Accept() {
   ShowButtons({o.nameOkButton}, 0);
   ShowButtons({o.helpButton}, 1);
   ShowMenuButtons(1);
-  g_game.menu.phase = 6;
+  SetPhase(NameEntryPhase::FallOut);
 }
 
 void WriteDocument(const char* name, const unsigned char* bytes, int count) {
@@ -163,7 +161,7 @@ void ResetNameField() {
   SetLabel(kLabelEnterName);
 }
 
-// Phase 6: the panel falls out; once it is gone both files are written and the menu returns.
+// The panel falls out; once it is gone both files are written and the menu returns.
 void FallOut() {
   const Objects& o = g_game.objects;
   const int y = ViewGety(o.inputHighView);
@@ -174,16 +172,18 @@ void FallOut() {
   FinishNameEntryFall();
 }
 
+}  // namespace
+
 void NameOkPressed() {
   const Objects& o = g_game.objects;
   if (ViewGetWidth(o.warningView) == kWarningOpenWidth) return;  // the warning is fully open
   PlayEffect(o.clickSound);
   if (g_game.scores.playerName[0] == '\0') {
     EditSetVisible(o.nameEdit, 0);
-    g_game.menu.phase = 3;
+    SetPhase(NameEntryPhase::WarningOpens);
     return;
   }
-  g_game.menu.phase = 5;
+  SetPhase(NameEntryPhase::Accept);
 }
 
 void WarningOkPressed() {
@@ -191,10 +191,8 @@ void WarningOkPressed() {
   PlayEffect(o.clickSound);
   ShowButtons({o.warningOkButton}, 0);
   g_game.scores.warningSize = kWarningShrinkStart;
-  g_game.menu.phase = 4;
+  SetPhase(NameEntryPhase::WarningCloses);
 }
-
-}  // namespace
 
 int FindRow(int finalScore) {
   const auto& table = g_game.scores.highScores;
@@ -222,26 +220,17 @@ void FinishNameEntryFall() {
   EditSetVisible(o.nameEdit, 0);
   ViewSetVisible(o.inputHighView, 0);
   m.menuMusicStarted = 0;
-  m.screen = Screen::MainMenu;
-  m.phase = 1;
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
+  EndedGameToMainMenu();
   m.frozen = 0;
   ClearBelt();
 }
 
 void NameEntryFrame() {
-  const MenuState& m = g_game.menu;
-  if (m.phase == 1) RiseIn();
-  if (m.phase == 3) WarningOpens();
-  if (m.phase == 4) WarningCloses();
-  if (m.phase == 5) Accept();
-  if (m.phase == 6) FallOut();
-}
-
-void NameEntryButton(int value) {
-  if (value == kNameOkValue) NameOkPressed();
-  if (value == kWarningOkValue) WarningOkPressed();
+  if (InPhase(NameEntryPhase::RiseIn)) RiseIn();
+  if (InPhase(NameEntryPhase::WarningOpens)) WarningOpens();
+  if (InPhase(NameEntryPhase::WarningCloses)) WarningCloses();
+  if (InPhase(NameEntryPhase::Accept)) Accept();
+  if (InPhase(NameEntryPhase::FallOut)) FallOut();
 }
 
 int OnNameEntered() {

@@ -3,36 +3,25 @@
 #include <algorithm>
 
 #include "game.h"
+#include "layout.h"
 #include "tessaril.h"
 
 namespace cakeline {
 namespace {
-
-constexpr int kRisePhase = 2;
-constexpr int kFallPhase = 5;
-constexpr int kIdlePhase = 0;
-constexpr int kMainMenuBuildPhase = 1;
 
 // A panel moves 50 pixels a frame and snaps to the top once it is within 31 pixels of it.
 constexpr int kPanelStep = 50;
 constexpr int kPanelSnapBelow = 31;
 constexpr int kPanelRestY = 320;
 
-constexpr int kSoundIconX = 345, kSoundIconY = 152;
-
-// The volume knob: two steps a frame between 0 and 100, drawn from x 270 to x 387.
+// The volume knob: two steps a frame between 0 and 100, drawn along its groove.
 constexpr int kVolumeStepSize = 2;
 constexpr int kVolumeMin = 0, kVolumeMax = 100;
-constexpr int kKnobLeft = 270, kKnobTravel = 117, kKnobY = 207;
+constexpr int kKnobTravel = layout::kKnobMaxX - layout::kKnobMinX;
 constexpr int kVolumeIdle = 0, kVolumeLowering = 1, kVolumeRaising = 2;
-constexpr int kVolumeDownValue = 2;
 constexpr int kTouchDown = 1, kTouchUp = 3;
 
 constexpr int kLivesOptionMin = 1, kLivesOptionMax = 3;
-
-constexpr int kFewerLivesValue = 5, kMoreLivesValue = 6, kSoundValue = 29;
-constexpr int kOptionsBackValue = 31, kHighsBackValue = 33;
-constexpr int kGlobalValue = 200, kLocalValue = 201;
 
 int Panel() {
   const Objects& o = g_game.objects;
@@ -58,7 +47,7 @@ void OptionsShown() {
   ShowLivesText();
   ShowButtons({o.optionsBackButton, o.soundButton}, 1);
   ViewSetImage(o.soundIconView, g_game.menu.soundOn == 1 ? o.soundOnImage : o.soundOffImage);
-  ViewSetxy(o.soundIconView, kSoundIconX, kSoundIconY);
+  ViewSetxy(o.soundIconView, layout::kSoundIconX, layout::kSoundIconY);
   ViewSetVisible(o.soundIconView, 1);
   ShowViews({o.volumeDownView, o.volumeUpView}, 1);
   ShowButtons({o.livesDownButton, o.livesUpButton}, 1);
@@ -105,7 +94,7 @@ void Rise(int panel) {
   }
   ViewSetxy(panel, 0, 0);
   PanelShown();
-  g_game.menu.phase = kIdlePhase;
+  SetPhase(PanelPhase::Idle);
 }
 
 void Fall(int panel) {
@@ -117,7 +106,7 @@ void Fall(int panel) {
   ViewSetxy(panel, 0, kPanelRestY);
   g_game.menu.menuBusy = 0;
   g_game.menu.screen = Screen::MainMenu;
-  g_game.menu.phase = kMainMenuBuildPhase;
+  SetPhase(MainMenuPhase::Build);
 }
 
 // While a volume control is held the knob moves, and the volume of effects and music follows it.
@@ -130,9 +119,19 @@ void MoveVolumeKnob() {
   } else {
     return;
   }
-  const int knobX = m.volume * kKnobTravel / kVolumeMax + kKnobLeft;
-  ViewSetxy(g_game.objects.volumeKnobView, knobX, kKnobY);
+  const int knobX = m.volume * kKnobTravel / kVolumeMax + layout::kKnobMinX;
+  ViewSetxy(g_game.objects.volumeKnobView, knobX, layout::kKnobY);
   SoundSetVolume(m.volume);
+}
+
+// A panel's controls are gone: the main menu's buttons come back and the panel falls away.
+void StartFall() {
+  const Objects& o = g_game.objects;
+  ButtonSetVisible(o.helpButton, 1);
+  ShowMenuButtons(1);
+  PlayEffect(o.slideBackSound);
+  g_game.menu.menuBusy = 1;
+  SetPhase(PanelPhase::Fall);
 }
 
 void CloseOptions() {
@@ -141,11 +140,7 @@ void CloseOptions() {
   TextSetText(o.livesText, "");
   ShowButtons({o.optionsBackButton, o.soundButton, o.livesDownButton, o.livesUpButton}, 0);
   ShowViews({o.soundIconView, o.volumeDownView, o.volumeUpView, o.volumeKnobView}, 0);
-  ButtonSetVisible(o.helpButton, 1);
-  ShowMenuButtons(1);
-  PlayEffect(o.slideBackSound);
-  g_game.menu.menuBusy = 1;
-  g_game.menu.phase = kFallPhase;
+  StartFall();
 }
 
 void CloseHighScores() {
@@ -153,13 +148,8 @@ void CloseHighScores() {
   PlayEffect(o.clickSound);
   ViewSetVisible(o.notAvailableView, 0);
   ClearTable();
-  ShowButtons({o.localButton, o.globalButton}, 0);
-  ButtonSetVisible(o.helpButton, 1);
-  ButtonSetVisible(o.highsBackButton, 0);
-  ShowMenuButtons(1);
-  PlayEffect(o.slideBackSound);
-  g_game.menu.menuBusy = 1;
-  g_game.menu.phase = kFallPhase;
+  ShowButtons({o.localButton, o.globalButton, o.highsBackButton}, 0);
+  StartFall();
 }
 
 void ToggleSound() {
@@ -181,36 +171,36 @@ void ChangeLives(int change) {
 
 void PanelFrame() {
   const int panel = Panel();
-  if (g_game.menu.phase == kRisePhase) Rise(panel);
-  if (g_game.menu.phase == kFallPhase) Fall(panel);
+  if (InPhase(PanelPhase::Rise)) Rise(panel);
+  if (InPhase(PanelPhase::Fall)) Fall(panel);
   if (g_game.menu.screen == Screen::Options) MoveVolumeKnob();
 }
 
-void PanelButton(int value) {
+void PanelButton(ButtonId id) {
   const Objects& o = g_game.objects;
-  switch (value) {
-    case kFewerLivesValue:
+  switch (id) {
+    case ButtonId::FewerLives:
       ChangeLives(-1);
       break;
-    case kMoreLivesValue:
+    case ButtonId::MoreLives:
       ChangeLives(+1);
       break;
-    case kSoundValue:
+    case ButtonId::Sound:
       ToggleSound();
       break;
-    case kOptionsBackValue:
+    case ButtonId::OptionsBack:
       CloseOptions();
       break;
-    case kHighsBackValue:
+    case ButtonId::HighScoresBack:
       CloseHighScores();
       break;
-    case kGlobalValue:
+    case ButtonId::Global:
       // No online table exists: the table empties and says so.
       PlayEffect(o.clickSound);
       ClearTable();
       ViewSetVisible(o.notAvailableView, 1);
       break;
-    case kLocalValue:
+    case ButtonId::Local:
       ViewSetVisible(o.notAvailableView, 0);
       PlayEffect(o.clickSound);
       ClearTable();
@@ -222,11 +212,11 @@ void PanelButton(int value) {
   }
 }
 
-void VolumeTouch(int value, int kind) {
+void VolumeTouch(TouchId id, int kind) {
   if (kind != kTouchDown && kind != kTouchUp) return;
   const Objects& o = g_game.objects;
   const bool down = kind == kTouchDown;
-  if (value == kVolumeDownValue) {
+  if (id == TouchId::VolumeDown) {
     ViewSetImage(o.volumeDownView, down ? o.lessPressedImage : o.lessImage);
     g_game.menu.volumeStep = down ? kVolumeLowering : kVolumeIdle;
   } else {

@@ -1,5 +1,6 @@
 // The pieces on the play field: cakes falling, riding and judged; creams and toppings falling.
 #include "game.h"
+#include "layout.h"
 #include "round_layout.h"
 #include "tessaril.h"
 
@@ -14,13 +15,8 @@ constexpr int kVerdictClearX = 420;
 constexpr int kScreenExit = 500;         // a served cake or a missed topping leaves the screen here
 constexpr int kBeltSteps[] = {2, 3, 4};  // by beltSpeed
 constexpr int kServedPoints = 500;
-constexpr int kServedVerdict = 1;
-constexpr int kFailedVerdict = 2;
 
 // A cake's cream and topping views sit above its base.
-constexpr int kCreamDx = -4;
-constexpr int kCreamDy = -46;
-constexpr int kToppingDy = -30;
 constexpr int kToppingStartDy = -20;
 
 // Creams: splat pictures 1..11 are shown; the twelfth step ends the drop.
@@ -44,47 +40,36 @@ constexpr int kCatchDyLow = -70;
 constexpr int kCatchDyHigh = 10;
 constexpr int kMissPenalty = 2;  // seconds
 
-void PlaceCakeViews(const CakeSprite& p) {
-  ViewSetxy(p.baseView, p.x, p.y);
-  ViewSetxy(p.creamView, p.x + kCreamDx, p.y + kCreamDy);
-  ViewSetxy(p.toppingView, p.x, p.y + kToppingDy);
+void PlaceCakeViews(const Cake& c) {
+  ViewSetxy(c.base.view, c.x, c.y);
+  ViewSetxy(c.cream.view, c.x + layout::kCreamDx, c.y + layout::kCreamDy);
+  ViewSetxy(c.topping.view, c.x, c.y + layout::kToppingDy);
 }
 
-void HideCakeViews(const CakeSprite& p) { ShowViews({p.baseView, p.creamView, p.toppingView}, 0); }
-
-// Frees a cake slot; its position stays, so drops still measure against it.
-void FreeCake(CakeState& s, CakeSprite& p) {
-  s.active = 0;
-  p.verdict = 0;
-  p.topped = 0;
-  p.judged = 0;
-  g_game.round.cakesActive -= 1;
-}
-
-void NewCake(CakeState& s, CakeSprite& p) {
+void NewCake(Cake& c) {
   const Objects& o = g_game.objects;
-  p.topped = 0;
-  p.judged = 0;
-  p.verdict = 0;
-  for (int view : {p.baseView, p.creamView, p.toppingView}) ViewSetRotate(view, 0);
-  ViewSetImage(p.baseView, o.baseImages[static_cast<std::size_t>(s.baseKind)]);
-  ViewSetxy(p.baseView, s.startX, s.startY);
-  ViewSetVisible(p.baseView, 1);
-  p.x = s.startX;
-  p.y = s.startY;
-  ViewSetImage(p.creamView, o.blankImage);
-  ViewSetxy(p.creamView, s.startX, s.startY);
-  ViewSetImage(p.toppingView, o.blankImage);
-  ViewSetxy(p.toppingView, s.startX, s.startY + kToppingStartDy);
-  s.isNew = 0;
+  c.topped = 0;
+  c.judged = 0;
+  c.verdict = Verdict::None;
+  for (int view : {c.base.view, c.cream.view, c.topping.view}) ViewSetRotate(view, 0);
+  ViewSetImage(c.base.view, o.baseImages[static_cast<std::size_t>(c.base.kind)]);
+  ViewSetxy(c.base.view, c.startX, c.startY);
+  ViewSetVisible(c.base.view, 1);
+  c.x = c.startX;
+  c.y = c.startY;
+  ViewSetImage(c.cream.view, o.blankImage);
+  ViewSetxy(c.cream.view, c.startX, c.startY);
+  ViewSetImage(c.topping.view, o.blankImage);
+  ViewSetxy(c.topping.view, c.startX, c.startY + kToppingStartDy);
+  c.isNew = 0;
 }
 
-void Judge(int i, CakeSprite& p) {
+void Judge(Cake& c) {
   RoundState& r = g_game.round;
   ProgressState& progress = g_game.progress;
   const Objects& o = g_game.objects;
-  p.judged = 1;
-  if (p.topped == 1 && CakeMatchesOrder(i) == 1) {
+  c.judged = 1;
+  if (c.topped == 1 && CakeMatchesOrder(c)) {
     r.orderDone = 1;
     PlayEffect(o.okSound);
     ViewSetImage(o.verdictView, o.okImage);
@@ -93,62 +78,96 @@ void Judge(int i, CakeSprite& p) {
     ViewSetVisible(o.arrowView, 1);
     r.arrowLoops = 0;
     r.arrowActive = 1;
-    p.verdict = kServedVerdict;
+    c.verdict = Verdict::Served;
     return;
   }
   PlayEffect(o.failSound);
   ViewSetImage(o.verdictView, o.failImage);
-  p.verdict = kFailedVerdict;
+  c.verdict = Verdict::Failed;
   progress.lives -= 1;
   r.livesDirty = 1;
   progress.failCount += 1;
 }
 
-void ServedCakeLeaves(CakeState& s, CakeSprite& p) {
-  if (p.x > kVerdictClearX) ViewSetImage(g_game.objects.verdictView, g_game.objects.blankImage);
-  if (p.x < kScreenExit) {
-    p.x += 1;
-    PlaceCakeViews(p);
+void ServedCakeLeaves(Cake& c) {
+  if (c.x > kVerdictClearX) ViewSetImage(g_game.objects.verdictView, g_game.objects.blankImage);
+  if (c.x < kScreenExit) {
+    c.x += 1;
+    PlaceCakeViews(c);
     return;
   }
-  HideCakeViews(p);
-  FreeCake(s, p);
+  RemoveCake(c);
 }
 
-void FailedCakeSplashes(CakeState& s, CakeSprite& p) {
+void FailedCakeSplashes(Cake& c) {
   RoundState& r = g_game.round;
   r.splashFrame = 0;
   r.splashActive = 1;
   PlayEffect(g_game.objects.cakeSplashSound);
   ViewSetVisible(g_game.objects.splashView, 1);
-  HideCakeViews(p);
-  FreeCake(s, p);
+  RemoveCake(c);
 }
 
-bool InCatchHeight(int dropY, const CakeSprite& p) {
-  const int dy = dropY - p.y;
+bool InCatchHeight(int dropY, const Cake& c) {
+  const int dy = dropY - c.y;
   return dy > kCatchDyLow && dy < kCatchDyHigh;
+}
+
+// The first cake a drop at (x, y) lands on: its base is dxLow..dxHigh (exclusive) to the drop's
+// left and within catching height. Every slot is tested, free or not: a free slot keeps its last
+// position.
+Cake* CakeUnder(int x, int y, int dxLow, int dxHigh) {
+  for (Cake& c : g_game.round.cakes) {
+    const int dx = x - c.x;
+    if (dx > dxLow && dx < dxHigh && InCatchHeight(y, c)) return &c;
+  }
+  return nullptr;
+}
+
+// A drop lands on a cake's layer: the layer shows it and the drop's own view goes.
+void LandOn(CakeLayer& layer, int kind, int image, int dropView) {
+  ViewSetImage(layer.view, image);
+  ViewSetVisible(layer.view, 1);
+  ViewSetVisible(dropView, 0);
+  layer.kind = kind;
+}
+
+template <typename Records>
+int CountActive(const Records& records) {
+  int count = 0;
+  for (const auto& record : records) count += record.active == 1 ? 1 : 0;
+  return count;
 }
 
 }  // namespace
 
-void UpdateCake(int i) {
-  RoundState& r = g_game.round;
-  CakeState& s = r.cakeStates[static_cast<std::size_t>(i)];
-  CakeSprite& p = r.cakeSprites[static_cast<std::size_t>(i)];
-  if (s.isNew == 1) NewCake(s, p);
-  if (p.y < kBeltLine && s.blown == 0) {
-    p.y += kFallStep;
-    PlaceCakeViews(p);
+void RemoveCake(Cake& c) {
+  ShowViews({c.base.view, c.cream.view, c.topping.view}, 0);
+  c.active = 0;
+  c.verdict = Verdict::None;
+  c.topped = 0;
+  c.judged = 0;
+}
+
+int ActiveCakes() { return CountActive(g_game.round.cakes); }
+int ActiveCreams() { return CountActive(g_game.round.creamDrops); }
+int ActiveToppings() { return CountActive(g_game.round.toppingDrops); }
+
+void UpdateCake(Cake& c) {
+  const RoundState& r = g_game.round;
+  if (c.isNew == 1) NewCake(c);
+  if (c.y < kBeltLine && c.blown == 0) {
+    c.y += kFallStep;
+    PlaceCakeViews(c);
   }
-  if (p.y > kBeltLine - 1 && p.x < kBeltEnd && s.blown == 0 && r.beltLocked == 0) {
-    p.x += kBeltSteps[r.beltSpeed];
-    PlaceCakeViews(p);
+  if (c.y > kBeltLine - 1 && c.x < kBeltEnd && c.blown == 0 && r.beltLocked == 0) {
+    c.x += kBeltSteps[r.beltSpeed];
+    PlaceCakeViews(c);
   }
-  HazardContacts(i);
-  if (p.x > kJudgingLine && p.judged == 0 && s.blown == 0) Judge(i, p);
-  if (p.verdict == kServedVerdict && p.judged == 1 && s.blown == 0) ServedCakeLeaves(s, p);
-  if (p.verdict == kFailedVerdict && s.blown == 0) FailedCakeSplashes(s, p);
+  HazardContacts(c);
+  if (c.x > kJudgingLine && c.judged == 0 && c.blown == 0) Judge(c);
+  if (c.verdict == Verdict::Served && c.judged == 1 && c.blown == 0) ServedCakeLeaves(c);
+  if (c.verdict == Verdict::Failed && c.blown == 0) FailedCakeSplashes(c);
 }
 
 void UpdateCreamDrop(int i) {
@@ -179,25 +198,15 @@ void UpdateCreamDrop(int i) {
       d.falling = 0;
       d.active = 0;
       r.timeLeft -= kMissPenalty;
-      r.creamsActive -= 1;
     }
   }
-  // Every slot is tested, free or not: a free slot keeps its last position.
-  for (int j = 0; j < kCakeSlots; ++j) {
-    const CakeSprite& p = r.cakeSprites[static_cast<std::size_t>(j)];
-    const int dx = d.x - p.x;
-    if (dx > kCreamCatchDxLow && dx < kCreamCatchDxHigh && d.frame == 1 && InCatchHeight(d.y, p) &&
-        d.falling == 1) {
-      ViewSetImage(p.creamView, o.creamImages[static_cast<std::size_t>(d.kind)]);
-      ViewSetVisible(p.creamView, 1);
-      ViewSetVisible(view, 0);
-      d.active = 0;
-      d.falling = 0;
-      r.creamsActive -= 1;
-      r.cakeStates[static_cast<std::size_t>(j)].creamKind = d.kind;
-      return;
-    }
-  }
+  // Only a cream still in its first picture is caught.
+  if (d.frame != 1 || d.falling != 1) return;
+  Cake* cake = CakeUnder(d.x, d.y, kCreamCatchDxLow, kCreamCatchDxHigh);
+  if (cake == nullptr) return;
+  LandOn(cake->cream, d.kind, o.creamImages[static_cast<std::size_t>(d.kind)], view);
+  d.active = 0;
+  d.falling = 0;
 }
 
 void UpdateToppingDrop(int i) {
@@ -235,34 +244,21 @@ void UpdateToppingDrop(int i) {
     } else {
       ViewSetVisible(view, 0);
       t.falling = t.active = t.spin = t.vx = t.isNew = t.missed = t.kind = 0;
-      r.toppingsActive -= 1;
     }
   }
-  if (t.missed != 0) return;
-  for (int j = 0; j < kCakeSlots; ++j) {
-    CakeSprite& p = r.cakeSprites[static_cast<std::size_t>(j)];
-    const int dx = t.x - p.x;
-    if (dx > kToppingCatchDxLow && dx < kToppingCatchDxHigh && InCatchHeight(t.y, p) &&
-        t.falling == 1) {
-      ViewSetImage(p.toppingView, o.toppingImages[static_cast<std::size_t>(t.kind)]);
-      ViewSetVisible(p.toppingView, 1);
-      ViewSetVisible(view, 0);
-      t.falling = 0;
-      t.active = 0;
-      r.cakeStates[static_cast<std::size_t>(j)].toppingKind = t.kind;
-      p.topped = 1;
-      r.toppingsActive -= 1;
-      return;
-    }
-  }
+  if (t.missed != 0 || t.falling != 1) return;
+  Cake* cake = CakeUnder(t.x, t.y, kToppingCatchDxLow, kToppingCatchDxHigh);
+  if (cake == nullptr) return;
+  LandOn(cake->topping, t.kind, o.toppingImages[static_cast<std::size_t>(t.kind)], view);
+  cake->topped = 1;
+  t.falling = 0;
+  t.active = 0;
 }
 
-int CakeMatchesOrder(int i) {
-  const CakeState& s = g_game.round.cakeStates[static_cast<std::size_t>(i)];
+bool CakeMatchesOrder(const Cake& c) {
   const Order& front = g_game.round.orders[0];
-  return s.baseKind == front.base && s.creamKind == front.cream && s.toppingKind == front.topping
-             ? 1
-             : 0;
+  return c.base.kind == front.base && c.cream.kind == front.cream &&
+         c.topping.kind == front.topping;
 }
 
 }  // namespace cakeline

@@ -4,6 +4,7 @@
 
 #include "asset_names.h"
 #include "game.h"
+#include "layout.h"
 #include "tessaril.h"
 
 namespace cakeline {
@@ -14,15 +15,9 @@ namespace a = assets;
 // Views whose picture is set before they are first shown wait here, hidden.
 constexpr int kPlaceholderXY = -200;
 
-constexpr int kLifeX = 220, kLifeStep = 20, kLifeY = 298;
-constexpr int kLeverX = 59, kLeverY = 165, kLeverValue = 99;
-constexpr int kVerdictX = 430, kVerdictY = 127;
-constexpr int kVolumeKnobRestX = 387, kVolumeKnobY = 207;
-constexpr int kVolumeDownValue = 2, kVolumeUpValue = 3;
-
-// The high-score table: row 0 at the bottom, each row 20 pixels above the one before.
-constexpr int kTableBottomY = 285, kTableRowStep = 20;
-constexpr int kTableNameX = 30, kTableScoreX = 140, kTableLevelX = 235, kTableCoinsX = 320;
+// The high-score table: row 0 at the bottom, each row a step above the one before.
+constexpr int kTableBottomY =
+    layout::kTableTopRowY + layout::kTableRowStep * (layout::kTableRows - 1);
 
 int Placeholder(int x = kPlaceholderXY, int y = kPlaceholderXY) {
   return HiddenView(ViewAdd(0, x, y));
@@ -31,6 +26,11 @@ int Placeholder(int x = kPlaceholderXY, int y = kPlaceholderXY) {
 template <typename Handles, typename Names>
 void LoadImages(Handles& handles, const Names& names, std::size_t first = 0) {
   for (std::size_t i = 0; i < names.size(); ++i) handles[first + i] = ImageAdd(names[i]);
+}
+
+// A main-menu button in its row of the menu's column.
+int MenuButton(const char* prefix, int row, ButtonId id) {
+  return HiddenButton(prefix, layout::kMenuButtonX, layout::kMenuButtonY[row], id);
 }
 
 // Spaces, as many as the text will later hold.
@@ -47,10 +47,8 @@ void CreatePlayObjects() {
     slot.toppingView = Placeholder();
   }
   o.beltView = Placeholder();
-  for (CakeSprite& cake : r.cakeSprites) {
-    cake.baseView = Placeholder();
-    cake.creamView = Placeholder();
-    cake.toppingView = Placeholder();
+  for (Cake& cake : r.cakes) {
+    for (CakeLayer* layer : {&cake.base, &cake.cream, &cake.topping}) layer->view = Placeholder();
   }
   // Cream and topping drops alternate in the drawing order.
   for (std::size_t i = 0; i < o.creamDropViews.size(); ++i) {
@@ -65,12 +63,12 @@ void CreatePlayObjects() {
   o.lifeLostImage = ImageAdd(a::kLifeLost);
   for (int i = 0; i < kLifeIcons; ++i) {
     o.lifeViews[static_cast<std::size_t>(i)] =
-        HiddenView(ViewAdd(o.lifeImage, kLifeX + kLifeStep * i, kLifeY));
+        HiddenView(ViewAdd(o.lifeImage, layout::kLivesX + layout::kLifeStep * i, layout::kLivesY));
   }
   LoadImages(o.beltImages, a::kBeltFrames);
   LoadImages(o.speedImages, a::kLeverFrames);
   o.speedLeverView =
-      HiddenView(ViewAddFileTouch(a::kLeverFrames[0], kLeverX, kLeverY, OnTouch, kLeverValue));
+      HiddenTouchView(a::kLeverFrames[0], layout::kLeverX, layout::kLeverY, TouchId::SpeedLever);
   o.badOneView = HiddenView(ViewAddFile(a::kBadOne, 0, 0));
   o.plugImage = ImageAdd(a::kPlug);
   o.plug2Image = ImageAdd(a::kPlugWide);
@@ -78,7 +76,7 @@ void CreatePlayObjects() {
   o.plugView = HiddenView(ViewAdd(o.plugImage, 0, 0));
   o.bombView = HiddenView(ViewAddFile(a::kBomb, 0, 0));
   o.padlockView = HiddenView(ViewAddFile(a::kPadlock, 0, 0));
-  o.verdictView = Placeholder(kVerdictX, kVerdictY);
+  o.verdictView = Placeholder(layout::kVerdictX, layout::kVerdictY);
 }
 
 void CreateMenuObjects() {
@@ -91,40 +89,43 @@ void CreateMenuObjects() {
   o.soundOnImage = ImageAdd(a::kSoundOnIcon);
   o.soundOffImage = ImageAdd(a::kSoundOffIcon);
 
-  o.newButton = HiddenButton(a::kButtonNew, 250, 30, 0);
-  o.highsButton = HiddenButton(a::kButtonHighs, 250, 100, 1);
-  o.optionsButton = HiddenButton(a::kButtonOptions, 250, 170, 2);
-  o.aboutButton = HiddenButton(a::kButtonAbout, 250, 240, 3);
+  o.newButton = MenuButton(a::kButtonNew, 0, ButtonId::NewGame);
+  o.highsButton = MenuButton(a::kButtonHighs, 1, ButtonId::HighScores);
+  o.optionsButton = MenuButton(a::kButtonOptions, 2, ButtonId::Options);
+  o.aboutButton = MenuButton(a::kButtonAbout, 3, ButtonId::About);
 
   o.aboutView = HiddenView(ViewAddFile(a::kAbout, 0, kScreenHeight));
   o.optionsView = HiddenView(ViewAddFile(a::kOptions, 0, kScreenHeight));
   o.highScoresView = HiddenView(ViewAddFile(a::kHighScores, 0, kScreenHeight));
 
   o.pickImage = ImageAdd(a::kVolumeKnob);
-  o.volumeKnobView = HiddenView(ViewAdd(o.pickImage, kVolumeKnobRestX, kVolumeKnobY));
+  o.volumeKnobView = HiddenView(ViewAdd(o.pickImage, layout::kKnobMaxX, layout::kKnobY));
   o.soundIconView = HiddenView(ViewAdd(o.soundOnImage, 0, 0));
-  o.volumeDownView =
-      HiddenView(ViewAddFileTouch(a::kLessReleased, 210, 200, OnTouch, kVolumeDownValue));
+  o.volumeDownView = HiddenTouchView(a::kLessReleased, layout::kVolumeDownX, layout::kVolumeY,
+                                     TouchId::VolumeDown);
   o.volumeUpView =
-      HiddenView(ViewAddFileTouch(a::kMoreReleased, 415, 200, OnTouch, kVolumeUpValue));
+      HiddenTouchView(a::kMoreReleased, layout::kVolumeUpX, layout::kVolumeY, TouchId::VolumeUp);
 
-  o.livesDownButton = HiddenButton(a::kButtonLivesDown, 270, 255, 5);
-  o.livesUpButton = HiddenButton(a::kButtonLivesUp, 380, 255, 6);
+  o.livesDownButton = HiddenButton(a::kButtonLivesDown, layout::kLivesDownX, layout::kLivesButtonY,
+                                   ButtonId::FewerLives);
+  o.livesUpButton = HiddenButton(a::kButtonLivesUp, layout::kLivesUpX, layout::kLivesButtonY,
+                                 ButtonId::MoreLives);
 
-  // The dispenser grid: three dispensers of two by two, 50 pixels apart; values 10..21.
-  constexpr int kGridFirstValue = 10, kGridLeft = 82, kGridTop = 33, kGridStep = 50;
-  constexpr int kDispenserStep = 120;
-  for (int i = 0; i < 12; ++i) {
-    const int dispenser = i / 4, cell = i % 4;
-    const int x = kGridLeft + kDispenserStep * dispenser + kGridStep * (cell % 2);
-    const int y = kGridTop + kGridStep * (cell / 2);
+  // The dispenser grid: three dispensers of two by two cells.
+  for (int i = 0; i < kDispenserButtons; ++i) {
+    const int dispenser = i / kKindsPerDispenser, cell = i % kKindsPerDispenser;
+    const int x = layout::kGridLeft[dispenser] + layout::kGridCell * (cell % 2);
+    const int y = layout::kGridTop + layout::kGridCell * (cell / 2);
     o.gridButtons[static_cast<std::size_t>(i)] =
-        HiddenButton(a::kGridButtons[static_cast<std::size_t>(i)], x, y, kGridFirstValue + i);
+        HiddenButton(a::kGridButtons[static_cast<std::size_t>(i)], x, y, DispenserButtonId(i));
   }
 
-  o.pauseButton = HiddenButton(a::kButtonPause, 74, 297, 22);
-  o.roundMenuButton = HiddenButton(a::kButtonRoundMenu, 103, 297, 23);
-  o.soundButton = HiddenButton(a::kButtonSound, 260, 138, 29);
+  o.pauseButton =
+      HiddenButton(a::kButtonPause, layout::kPauseButtonX, layout::kBarButtonY, ButtonId::Pause);
+  o.roundMenuButton = HiddenButton(a::kButtonRoundMenu, layout::kRoundMenuButtonX,
+                                   layout::kBarButtonY, ButtonId::RoundMenu);
+  o.soundButton =
+      HiddenButton(a::kButtonSound, layout::kSoundButtonX, layout::kSoundButtonY, ButtonId::Sound);
 }
 
 void LoadCreamAnimations() {
@@ -142,14 +143,14 @@ void LoadCreamAnimations() {
 void CreateScoreTexts() {
   Objects& o = g_game.objects;
   for (std::size_t r = 0; r < kHighScoreRows; ++r) {
-    const int y = kTableBottomY - kTableRowStep * static_cast<int>(r);
-    o.tableNameTexts[r] = TextAdd(kTableNameX, y, Blank(14).c_str(), o.fontTimes12);
-    o.tableScoreTexts[r] = TextAdd(kTableScoreX, y, Blank(13).c_str(), o.fontTimes12);
-    o.tableLevelTexts[r] = TextAdd(kTableLevelX, y, Blank(10).c_str(), o.fontTimes12);
-    o.tableCoinsTexts[r] = TextAdd(kTableCoinsX, y, Blank(10).c_str(), o.fontTimes12);
+    const int y = kTableBottomY - layout::kTableRowStep * static_cast<int>(r);
+    o.tableNameTexts[r] = TextAdd(layout::kTableNameX, y, Blank(14).c_str(), o.fontTimes12);
+    o.tableScoreTexts[r] = TextAdd(layout::kTableScoreX, y, Blank(13).c_str(), o.fontTimes12);
+    o.tableLevelTexts[r] = TextAdd(layout::kTableLevelX, y, Blank(10).c_str(), o.fontTimes12);
+    o.tableCoinsTexts[r] = TextAdd(layout::kTableCoinsX, y, Blank(10).c_str(), o.fontTimes12);
   }
-  o.timeText = TextAdd(350, 297, Blank(5).c_str(), o.fontBlack14);
-  o.scoreText = TextAdd(413, 297, Blank(7).c_str(), o.fontBlack14);
+  o.timeText = TextAdd(layout::kTimeTextX, layout::kBarTextY, Blank(5).c_str(), o.fontBlack14);
+  o.scoreText = TextAdd(layout::kScoreTextX, layout::kBarTextY, Blank(7).c_str(), o.fontBlack14);
 }
 
 }  // namespace cakeline

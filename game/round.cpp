@@ -1,23 +1,15 @@
 // Round play: the one-second clock, the round's start, countdown and endings, and the play step.
 #include "game.h"
+#include "layout.h"
 #include "round_layout.h"
 #include "tessaril.h"
 
 namespace cakeline {
 namespace {
 
-constexpr int kRoundStartPhase = 1;
-constexpr int kResumePhase = 2;
-constexpr int kCountdownPhase = 8;
-constexpr int kCoverPhase = 9;
-constexpr int kPlayPhase = 0;
-constexpr int kGameOverPhase = 1;
-
 constexpr int kCountdownPictures = 6;
-constexpr int kCoverTop = -319;  // the cover is gone once it is above this
-constexpr int kCoverRise = 40;   // pixels a frame
-constexpr int kBeltX = 78;
-constexpr int kBeltY = 242;
+constexpr int kCoverTop = -319;    // the cover is gone once it is above this
+constexpr int kCoverRise = 40;     // pixels a frame
 constexpr int kBeltLastFrame = 8;  // the tenth belt picture is never shown
 constexpr int kGameOverDropY = -320;
 constexpr int kArrowLastFrame = 9;
@@ -57,9 +49,6 @@ void StartRound() {
   r.beltSpeed = 0;
   ViewSetImage(o.speedLeverView, o.speedImages[0]);
   ViewSetVisible(o.speedLeverView, 1);
-  r.toppingsActive = 0;
-  r.creamsActive = 0;
-  r.cakesActive = 0;
   ClearBelt();
   r.orderDone = 0;
   StartLevel();
@@ -68,7 +57,7 @@ void StartRound() {
   ViewSetImage(o.backgroundView, o.gameImage);
   ShowPlayControls();
   ViewSetImage(o.beltView, o.beltImages[0]);
-  ViewSetxy(o.beltView, kBeltX, kBeltY);
+  ViewSetxy(o.beltView, layout::kBeltX, layout::kBeltY);
   ViewSetVisible(o.beltView, 1);
   PlaceOrderColumn();
   ViewSetVisible(o.verdictView, 1);
@@ -76,7 +65,7 @@ void StartRound() {
   ViewSetxy(o.countView, 0, 0);
   ShowViews({o.countView, o.countdownView}, 1);
   r.countdownFrame = 0;
-  g_game.menu.phase = kCountdownPhase;
+  SetPhase(RoundPhase::Countdown);
 }
 
 void Countdown() {
@@ -88,7 +77,7 @@ void Countdown() {
     return;
   }
   ViewSetVisible(o.countdownView, 0);
-  g_game.menu.phase = kCoverPhase;
+  SetPhase(RoundPhase::Cover);
 }
 
 void CoverRises() {
@@ -97,7 +86,7 @@ void CoverRises() {
   if (y < kCoverTop) {
     ViewSetVisible(cover, 0);
     g_game.menu.frozen = 0;
-    g_game.menu.phase = kPlayPhase;
+    SetPhase(RoundPhase::Play);
     return;
   }
   ViewSetxy(cover, ViewGetx(cover), y - kCoverRise);
@@ -109,7 +98,7 @@ void BackFromRoundMenu() {
   ShowPlayControls();
   ViewSetVisible(o.beltView, 1);
   g_game.round.livesDirty = 1;
-  g_game.menu.phase = kPlayPhase;
+  SetPhase(RoundPhase::Play);
 }
 
 // Time over and well done end the round alike, with their own picture and sound.
@@ -164,7 +153,7 @@ void GameOverIfNoLives() {
   PlayEffect(g_game.objects.gameOverSound);
   ViewSetxy(g_game.objects.gameOverView, 0, kGameOverDropY);
   g_game.menu.screen = Screen::GameOver;
-  g_game.menu.phase = kGameOverPhase;
+  SetPhase(GameOverPhase::DropIn);
   g_game.menu.frozen = 1;
 }
 
@@ -193,8 +182,8 @@ void PlayStep() {
   // Game over freezes the round, but this frame's movement still completes.
   GameOverIfNoLives();
   BeltStep();
-  for (int i = 0; i < kCakeSlots; ++i) {
-    if (r.cakeStates[static_cast<std::size_t>(i)].active == 1) UpdateCake(i);
+  for (Cake& c : r.cakes) {
+    if (c.active == 1) UpdateCake(c);
   }
   for (int i = 0; i < kDropsUsed; ++i) {
     if (r.creamDrops[static_cast<std::size_t>(i)].active == 1) UpdateCreamDrop(i);
@@ -224,10 +213,10 @@ void SecondClock() {
 void RoundFrame() {
   MenuState& m = g_game.menu;
   RoundState& r = g_game.round;
-  if (m.phase == kRoundStartPhase) StartRound();
-  if (m.phase == kCountdownPhase) Countdown();
-  if (m.phase == kCoverPhase) CoverRises();
-  if (m.phase == kResumePhase) BackFromRoundMenu();
+  if (InPhase(RoundPhase::Start)) StartRound();
+  if (InPhase(RoundPhase::Countdown)) Countdown();
+  if (InPhase(RoundPhase::Cover)) CoverRises();
+  if (InPhase(RoundPhase::Resume)) BackFromRoundMenu();
   // Time over is tested first: a round whose time runs out as its last order is served is lost.
   if (r.timeLeft < kTimeOverBelow && r.roundOver == 0) {
     EndRound(g_game.objects.timeOverView, g_game.objects.clockSound);

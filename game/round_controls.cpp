@@ -1,20 +1,16 @@
 // The play controls: the twelve dispenser buttons and the belt's speed lever.
 #include "game.h"
+#include "layout.h"
 #include "round_layout.h"
 #include "tessaril.h"
 
 namespace cakeline {
 namespace {
 
-constexpr int kFirstBaseValue = 10;
-constexpr int kFirstCreamValue = 14;
-constexpr int kFirstToppingValue = 18;
-constexpr int kLastToppingValue = 21;
 constexpr int kPieceLimit = 20;  // cakes, creams or toppings in use at once
 
-constexpr int kCreamLaunchX = 160;
 constexpr int kToppingLaunchX = 353;
-constexpr int kLaunchY = 130;
+constexpr int kLaunchY = layout::kCreamDropLaunchY;  // creams and toppings alike
 
 // Flight speeds of a blown-away cake's pieces, drawn when its base is dispensed.
 constexpr int kSpinRange = 30;
@@ -41,73 +37,74 @@ int FirstFree(const Records& records, int count) {
 
 void DispenseBase(int kind) {
   RoundState& r = g_game.round;
-  if (!DispenserOpen(kPlugOnBase, r.cakesActive)) return;
-  const int i = FirstFree(r.cakeStates, kCakeSlots);
+  if (!DispenserOpen(kPlugOnBase, ActiveCakes())) return;
+  const int i = FirstFree(r.cakes, kCakeSlots);
   if (i < 0) return;
-  CakeState& s = r.cakeStates[static_cast<std::size_t>(i)];
-  s.baseKind = kind;
-  s.creamKind = 0;
-  s.toppingKind = 0;
-  s.startX = kCakeStartX;
-  s.startY = kCakeStartY;
-  s.isNew = 1;
-  s.active = 1;
-  s.blown = 0;
+  Cake& c = r.cakes[static_cast<std::size_t>(i)];
+  c.base.kind = kind;
+  c.cream.kind = 0;
+  c.topping.kind = 0;
+  c.startX = kCakeStartX;
+  c.startY = kCakeStartY;
+  c.isNew = 1;
+  c.active = 1;
+  c.blown = 0;
   // The draws happen in this order, so that a replayed round draws the same numbers.
-  s.spin = RandomGet(kSpinRange) + kLeastSpin;
-  s.baseVx = RandomGet(kSideRange);
-  s.baseVy = RandomGet(kUpRange) + kLeastUp;
-  s.creamVx = RandomGet(kSideRange);
-  s.creamVy = RandomGet(kUpRange) + kLeastUp;
-  s.toppingVx = RandomGet(kSideRange);
-  s.toppingVy = RandomGet(kUpRange) + kLeastUp;
+  c.spin = RandomGet(kSpinRange) + kLeastSpin;
+  for (CakeLayer* layer : {&c.base, &c.cream, &c.topping}) {
+    layer->vx = RandomGet(kSideRange);
+    layer->vy = RandomGet(kUpRange) + kLeastUp;
+  }
   PlayEffect(g_game.objects.cakeDispenserSound);
-  UpdateCake(i);
-  r.cakesActive += 1;
+  UpdateCake(c);
+}
+
+// Launches a cream or topping of `kind` from the first free record at (x, kLaunchY), with the
+// dispenser's sound; gives the record's index, or -1 when the dispenser is blocked or full.
+template <typename Drops>
+int LaunchDrop(Drops& drops, int plugX, int active, int kind, int x, int sound) {
+  if (!DispenserOpen(plugX, active)) return -1;
+  const int i = FirstFree(drops, kDropsUsed);
+  if (i < 0) return -1;
+  auto& drop = drops[static_cast<std::size_t>(i)];
+  drop.kind = kind;
+  drop.x = x;
+  drop.y = kLaunchY;
+  drop.isNew = 1;
+  drop.active = 1;
+  PlayEffect(sound);
+  return i;
 }
 
 void DispenseCream(int kind) {
-  RoundState& r = g_game.round;
-  if (!DispenserOpen(kPlugOnCream, r.creamsActive)) return;
-  const int i = FirstFree(r.creamDrops, kDropsUsed);
-  if (i < 0) return;
-  CreamDrop& d = r.creamDrops[static_cast<std::size_t>(i)];
-  d.kind = kind;
-  d.x = kCreamLaunchX;
-  d.y = kLaunchY;
-  PlayEffect(g_game.objects.creamDispenserSound);
-  d.active = 1;
-  d.isNew = 1;
-  UpdateCreamDrop(i);
-  r.creamsActive += 1;
+  const int i = LaunchDrop(g_game.round.creamDrops, kPlugOnCream, ActiveCreams(), kind,
+                           layout::kCreamDropX, g_game.objects.creamDispenserSound);
+  if (i >= 0) UpdateCreamDrop(i);
 }
 
 void DispenseTopping(int kind) {
-  RoundState& r = g_game.round;
-  if (!DispenserOpen(kPlugOnTopping, r.toppingsActive)) return;
-  const int i = FirstFree(r.toppingDrops, kDropsUsed);
-  if (i < 0) return;
-  ToppingDrop& t = r.toppingDrops[static_cast<std::size_t>(i)];
-  t.kind = kind;
-  t.x = kToppingLaunchX;
-  t.y = kLaunchY;
-  t.isNew = 1;
-  t.active = 1;
-  PlayEffect(g_game.objects.toppingDispenserSound);
-  UpdateToppingDrop(i);
-  r.toppingsActive += 1;
+  const int i = LaunchDrop(g_game.round.toppingDrops, kPlugOnTopping, ActiveToppings(), kind,
+                           kToppingLaunchX, g_game.objects.toppingDispenserSound);
+  if (i >= 0) UpdateToppingDrop(i);
 }
 
 }  // namespace
 
-void DispenserButton(int value) {
-  if (value < kFirstBaseValue || value > kLastToppingValue) return;
-  if (value < kFirstCreamValue) {
-    DispenseBase(value - kFirstBaseValue + 1);
-  } else if (value < kFirstToppingValue) {
-    DispenseCream(value - kFirstCreamValue + 1);
-  } else {
-    DispenseTopping(value - kFirstToppingValue + 1);
+void DispenserButton(ButtonId id) {
+  const int index = static_cast<int>(id) - static_cast<int>(ButtonId::FirstDispenser);
+  if (index < 0 || index >= kDispenserButtons) return;
+  // Kinds are numbered from 1; 0 stands for no ingredient.
+  const int kind = index % kKindsPerDispenser + 1;
+  switch (index / kKindsPerDispenser) {
+    case 0:
+      DispenseBase(kind);
+      break;
+    case 1:
+      DispenseCream(kind);
+      break;
+    default:
+      DispenseTopping(kind);
+      break;
   }
 }
 

@@ -10,9 +10,8 @@ constexpr int kPanelStep = 50;     // pixels the menu panel slides each frame
 constexpr int kPanelArrived = 51;  // x below this: the panel snaps to the left edge
 constexpr int kPanelGone = 480;    // x at which the panel has left the screen
 
-// Phase 1: the panel slides in from the right and its two buttons appear.
+// The panel slides in from the right and its two buttons appear.
 void SlideIn() {
-  MenuState& m = g_game.menu;
   const Objects& o = g_game.objects;
   ViewSetVisible(o.roundMenuView, 1);
   const int x = ViewGetx(o.roundMenuView);
@@ -24,7 +23,7 @@ void SlideIn() {
   TextSetText(o.timeText, kBlankTime);
   TextSetText(o.scoreText, kBlankScore);
   ShowButtons({o.quitButton, o.resumeButton}, 1);
-  m.phase = 0;
+  SetPhase(RoundMenuPhase::Idle);
 }
 
 // Slides the panel out to the right; true once it has left the screen.
@@ -36,26 +35,22 @@ bool SlideOut() {
   return false;
 }
 
-// Phase 3: back to the round, which shows its controls again.
+// Back to the round, which shows its controls again.
 void BackToRound() {
   if (!SlideOut()) return;
   MenuState& m = g_game.menu;
   ViewSetVisible(g_game.objects.roundMenuView, 0);
   m.frozen = 0;
   m.screen = Screen::Round;
-  m.phase = 2;
+  SetPhase(RoundPhase::Resume);
 }
 
-// Phase 6: on to the main menu. The panel stays where it stopped, off the screen.
+// On to the main menu. The panel stays where it stopped, off the screen.
 void BackToMainMenu() {
   if (!SlideOut()) return;
-  MenuState& m = g_game.menu;
-  g_game.round.ordersServed = 0;
-  g_game.round.roundOver = 0;
-  m.frozen = 0;
-  m.screen = Screen::MainMenu;
-  m.menuBusy = 0;
-  m.phase = 1;
+  EndedGameToMainMenu();
+  g_game.menu.frozen = 0;
+  g_game.menu.menuBusy = 0;
 }
 
 // The quit takes down everything of the round at once.
@@ -97,14 +92,14 @@ void RoundMenuPressed() {
   PlayEffect(g_game.objects.clickSound);
   m.frozen = 1;
   m.screen = Screen::RoundMenu;
-  m.phase = 1;
+  SetPhase(RoundMenuPhase::SlideIn);
 }
 
 void ResumePressed() {
   const Objects& o = g_game.objects;
   PlayEffect(o.clickSound);
   ShowButtons({o.quitButton, o.resumeButton}, 0);
-  g_game.menu.phase = 3;
+  SetPhase(RoundMenuPhase::BackToRound);
 }
 
 void QuitPressed() {
@@ -127,14 +122,13 @@ void QuitPressed() {
   ClearBelt();
   m.menuMusicStarted = 0;
   m.menuBusy = 1;
-  m.phase = 6;
+  SetPhase(RoundMenuPhase::ToMainMenu);
 }
 
 void RoundMenuFrame() {
-  const MenuState& m = g_game.menu;
-  if (m.phase == 1) SlideIn();
-  if (m.phase == 3) BackToRound();
-  if (m.phase == 6) BackToMainMenu();
+  if (InPhase(RoundMenuPhase::SlideIn)) SlideIn();
+  if (InPhase(RoundMenuPhase::BackToRound)) BackToRound();
+  if (InPhase(RoundMenuPhase::ToMainMenu)) BackToMainMenu();
 }
 
 }  // namespace cakeline

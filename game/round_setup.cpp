@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game.h"
+#include "layout.h"
 #include "round_layout.h"
 #include "tessaril.h"
 
@@ -14,10 +15,6 @@ constexpr int kKinds = 4;
 constexpr int kLeastHazards = 2;
 
 // Order column: slot 0 at the top is larger; the others stand below it.
-constexpr int kFrontSlotX = 14;
-constexpr int kFrontSlotY = 52;
-constexpr int kSlotX = 16;
-constexpr int kSlotYs[kOrderSlots] = {kFrontSlotY, 97, 136, 175, 214, 253};
 
 // Offsets of the three icons within a slot; the cream and topping sit lower in the small slots.
 constexpr int kBaseDx = 2;
@@ -42,18 +39,16 @@ void ParkView(int view) {
 
 void ClearCakes() {
   RoundState& r = g_game.round;
-  for (int i = 0; i < kCakeSlots; ++i) {
-    CakeSprite& p = r.cakeSprites[static_cast<std::size_t>(i)];
-    for (int view : {p.baseView, p.creamView, p.toppingView}) ParkView(view);
-    p.verdict = 0;
-    p.topped = 0;
-    p.judged = 0;
-    p.x = kParkedX;
-    p.y = kParkedY;
-    CakeState& s = r.cakeStates[static_cast<std::size_t>(i)];
-    s = CakeState{};
-    s.startX = kParkedX;
-    s.startY = kParkedY;
+  for (Cake& c : r.cakes) {
+    // Everything but the views starts afresh, at the parking spot.
+    Cake fresh;
+    fresh.base.view = c.base.view;
+    fresh.cream.view = c.cream.view;
+    fresh.topping.view = c.topping.view;
+    c = fresh;
+    for (int view : {c.base.view, c.cream.view, c.topping.view}) ParkView(view);
+    c.x = c.startX = kParkedX;
+    c.y = c.startY = kParkedY;
   }
 }
 
@@ -77,8 +72,8 @@ void ClearDrops() {
 void PlaceOrderColumn() {
   for (int s = 0; s < kOrderSlots; ++s) {
     OrderSlot& slot = g_game.round.orderSlots[static_cast<std::size_t>(s)];
-    slot.x = s == 0 ? kFrontSlotX : kSlotX;
-    slot.y = kSlotYs[s];
+    slot.x = s == 0 ? layout::kOrderSlot0X : layout::kOrderSlotX;
+    slot.y = s == 0 ? layout::kOrderSlot0Y : layout::kOrderSlotY[s - 1];
   }
 }
 
@@ -137,9 +132,6 @@ void ClearBelt() {
     for (int view : {slot.baseView, slot.creamView, slot.toppingView}) ParkView(view);
   }
   std::fill(r.orders.begin(), r.orders.end(), Order{});
-  r.toppingsActive = 0;
-  r.creamsActive = 0;
-  r.cakesActive = 0;
 }
 
 // After a served order every order moves up one place; the table's tail, as many entries as have

@@ -6,6 +6,7 @@
 
 #include "asset_names.h"
 #include "game.h"
+#include "layout.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
 
@@ -26,12 +27,17 @@ constexpr int kBlack = 0x000000;
 constexpr const char* kNineSpaces = "         ";
 constexpr const char* kFourteenSpaces = "              ";
 
-// Where the arrow and the dispensers stand.
-constexpr int kArrowX = 20, kArrowY = 13;
-constexpr int kDispenserY = 137;
-constexpr int kDispenserX[] = {103, 244, 364};
+// The lives number of the options panel stands this high (its text's top, not the buttons').
+constexpr int kLivesNumberY = 260;
+// The help pages' quit button sits at the top edge.
+constexpr int kHelpQuitY = 0;
 // The explosion waits off the screen until it is needed.
 constexpr int kOffScreen = -200;
+
+// The back buttons of the panels share one place.
+int BackButton(ButtonId id) {
+  return HiddenButton(a::kButtonBack, layout::kBackButtonX, layout::kBackButtonY, id);
+}
 
 void LoadMenuBackdrop() {
   Objects& o = g_game.objects;
@@ -88,18 +94,21 @@ void CreateArrowDispensersAndTexts() {
   Objects& o = g_game.objects;
   for (std::size_t i = 0; i < o.arrowImages.size(); ++i)
     o.arrowImages[i] = ImageAdd(a::kArrowFrames[i]);
-  o.arrowView = HiddenView(ViewAdd(o.arrowImages[0], kArrowX, kArrowY));
+  o.arrowView = HiddenView(ViewAdd(o.arrowImages[0], layout::kArrowX, layout::kArrowY));
   g_game.round.arrowFrame = 0;
   g_game.round.arrowLoops = 0;
   g_game.round.arrowActive = 0;
 
-  o.dispenserViews[0] = HiddenView(ViewAddFile(a::kDispenserBase, kDispenserX[0], kDispenserY));
-  o.dispenserViews[1] = HiddenView(ViewAddFile(a::kDispenserTop, kDispenserX[1], kDispenserY));
-  o.dispenserViews[2] = HiddenView(ViewAddFile(a::kDispenserTop, kDispenserX[2], kDispenserY));
+  o.dispenserViews[0] =
+      HiddenView(ViewAddFile(a::kDispenserBase, layout::kDispenserBaseX, layout::kDispenserY));
+  for (std::size_t i = 1; i < o.dispenserViews.size(); ++i) {
+    o.dispenserViews[i] = HiddenView(
+        ViewAddFile(a::kDispenserTop, layout::kDispenserTopX[i - 1], layout::kDispenserY));
+  }
 
-  o.livesText = TextAdd(312, 260, kNineSpaces, o.fontBlackBold30);
-  o.levelText = TextAdd(432, 58, kNineSpaces, o.fontWhiteBold18);
-  o.coinsText = TextAdd(174, 295, kNineSpaces, o.fontWhiteBold18);
+  o.livesText = TextAdd(layout::kLivesNumberX, kLivesNumberY, kNineSpaces, o.fontBlackBold30);
+  o.levelText = TextAdd(layout::kLevelTextX, layout::kLevelTextY, kNineSpaces, o.fontWhiteBold18);
+  o.coinsText = TextAdd(layout::kCoinsTextX, layout::kCoinsTextY, kNineSpaces, o.fontWhiteBold18);
 
   o.explosionView = HiddenView(ViewAddFile(a::kExplosion, kOffScreen, kOffScreen));
   o.splashView = HiddenView(ViewAdd(o.splashImages[0], 0, 0));
@@ -109,32 +118,44 @@ void CreateArrowDispensersAndTexts() {
 // game-over button.
 void CreateRoundOverlays() {
   Objects& o = g_game.objects;
-  o.helpButton = HiddenButton(a::kButtonHelp, 11, 8, 100);
+  o.helpButton =
+      HiddenButton(a::kButtonHelp, layout::kHelpButtonX, layout::kHelpButtonY, ButtonId::Help);
   o.timeOverView = HiddenView(ViewAddFile(a::kTimeOver, 0, 0));
   o.wellDoneView = HiddenView(ViewAddFile(a::kWellDone, 0, 0));
-  o.pauseView = HiddenView(ViewAddFileTouch(a::kPause, 0, 0, OnTouch, 5));
+  o.pauseView = HiddenTouchView(a::kPause, 0, 0, TouchId::PauseOverlay);
   o.levelResultView = HiddenView(ViewAddFile(a::kLevelResult, 0, 0));
   for (int i = 0; i < kCoinIcons; ++i) {
-    o.coinViews[static_cast<std::size_t>(i)] = HiddenView(ViewAddFile(a::kCoin, 135 + 40 * i, 206));
+    const int x = layout::kCoinsRowX + layout::kCoinStep * i;
+    o.coinViews[static_cast<std::size_t>(i)] =
+        HiddenView(ViewAddFile(a::kCoin, x, layout::kCoinsRowY));
   }
   for (int i = 0; i < kLifeIcons; ++i) {
+    const int x = layout::kLifeLossX + layout::kLifeLossStep * i;
     o.lifeLossViews[static_cast<std::size_t>(i)] =
-        HiddenView(ViewAddFile(a::kLifeLoss, 270 + 25 * i, 155));
+        HiddenView(ViewAddFile(a::kLifeLoss, x, layout::kLifeLossY));
   }
   o.roundMenuView = HiddenView(ViewAddFile(a::kRoundMenu, kScreenWidth, 0));
-  o.resumeButton = HiddenButton(a::kButtonResume, 160, 180, 24);
+  o.resumeButton =
+      HiddenButton(a::kButtonResume, layout::kResumeX, layout::kResumeY, ButtonId::Resume);
   o.gameOverView = HiddenView(ViewAddFile(a::kGameOver, 0, -kScreenHeight));
   o.inputHighView = HiddenView(ViewAddFile(a::kInputHigh, 0, kScreenHeight));
-  o.resultOrdersText = TextAdd(330, 98, kFourteenSpaces, o.fontWhite18);
-  o.resultServedText = TextAdd(330, 124, kFourteenSpaces, o.fontWhite18);
-  o.resultBonusText = TextAdd(320, 179, kFourteenSpaces, o.fontWhite18);
-  o.nameOkButton = HiddenButton(a::kButtonBack, 380, 200, 25);
-  o.quitButton = HiddenButton(a::kButtonBack, 370, 10, 30);
-  o.optionsBackButton = HiddenButton(a::kButtonBack, 370, 10, 31);
-  o.highsBackButton = HiddenButton(a::kButtonBack, 370, 10, 33);
-  o.continueButton = HiddenButton(a::kButtonContinue, 270, 260, 26);
-  o.resultButton = HiddenButton(a::kButtonResult, 395, 40, 27);
-  o.gameOverButton = HiddenButton(a::kButtonContinue, 250, 248, 28);
+  o.resultOrdersText =
+      TextAdd(layout::kResultValueX, layout::kResultOrdersY, kFourteenSpaces, o.fontWhite18);
+  o.resultServedText =
+      TextAdd(layout::kResultValueX, layout::kResultServedY, kFourteenSpaces, o.fontWhite18);
+  o.resultBonusText =
+      TextAdd(layout::kResultBonusX, layout::kResultBonusY, kFourteenSpaces, o.fontWhite18);
+  o.nameOkButton =
+      HiddenButton(a::kButtonBack, layout::kNameOkX, layout::kNameOkY, ButtonId::NameOk);
+  o.quitButton = BackButton(ButtonId::Quit);
+  o.optionsBackButton = BackButton(ButtonId::OptionsBack);
+  o.highsBackButton = BackButton(ButtonId::HighScoresBack);
+  o.continueButton =
+      HiddenButton(a::kButtonContinue, layout::kContinueX, layout::kContinueY, ButtonId::Continue);
+  o.resultButton = HiddenButton(a::kButtonResult, layout::kResultButtonX, layout::kResultButtonY,
+                                ButtonId::Result);
+  o.gameOverButton = HiddenButton(a::kButtonContinue, layout::kGameOverButtonX,
+                                  layout::kGameOverButtonY, ButtonId::GameOverOk);
 }
 
 // The countdown, the ready panel, the name entry with its warning, and the high-score and help
@@ -148,26 +169,33 @@ void CreateEntryObjects() {
   }
   o.countdownView = HiddenView(ViewAdd(o.countdownImages[0], 0, 0));
   o.readyView = HiddenView(ViewAddFile(a::kReady, 0, 0));
-  o.readyBackButton = HiddenButton(a::kButtonBack, 370, 10, 32);
-  o.startButton = HiddenButton(a::kButtonStart, 30, 255, 9);
-  o.warningView = ViewAddFile(a::kWarning, 95, 80);
+  o.readyBackButton = BackButton(ButtonId::ReadyBack);
+  o.startButton = HiddenButton(a::kButtonStart, layout::kStartX, layout::kStartY, ButtonId::Start);
+  o.warningView = ViewAddFile(a::kWarning, layout::kWarningX, layout::kWarningY);
   ViewSetSize(o.warningView, 0, 0);
   HiddenView(o.warningView);
-  o.warningOkButton = HiddenButton(a::kButtonWarningOk, 175, 198, 98);
-  o.nameEdit = EditAdd(110, 104, 200);
+  o.warningOkButton = HiddenButton(a::kButtonWarningOk, layout::kWarningButtonX,
+                                   layout::kWarningButtonY, ButtonId::WarningOk);
+  o.nameEdit = EditAdd(layout::kNameFieldX, layout::kNameFieldY, layout::kNameFieldW);
   EditSetCallback(OnNameEntered);
   EditSetLabel(o.nameEdit, "Enter your name");
   EditSetVisible(o.nameEdit, kHidden);
-  o.globalButton = HiddenButton(a::kButtonGlobal, 80, 80, 200);
-  o.localButton = HiddenButton(a::kButtonLocal, 200, 80, 201);
+  o.globalButton =
+      HiddenButton(a::kButtonGlobal, layout::kGlobalX, layout::kScopeButtonY, ButtonId::Global);
+  o.localButton =
+      HiddenButton(a::kButtonLocal, layout::kLocalX, layout::kScopeButtonY, ButtonId::Local);
   for (std::size_t i = 0; i < o.helpImages.size(); ++i)
     o.helpImages[i] = ImageAdd(a::kHelpPages[i]);
   o.helpView = HiddenView(ViewAdd(o.helpImages[0], kHelpViewRestX, 0));
-  o.notAvailableView = HiddenView(ViewAddFile(a::kNotAvailable, 80, 215));
+  o.notAvailableView =
+      HiddenView(ViewAddFile(a::kNotAvailable, layout::kNotAvailableX, layout::kNotAvailableY));
   g_game.menu.helpPage = 1;
-  o.helpNextButton = HiddenButton(a::kButtonHelpNext, 365, 27, 250);
-  o.helpPrevButton = HiddenButton(a::kButtonHelpPrevious, 180, 27, 251);
-  o.helpQuitButton = HiddenButton(a::kButtonHelpQuit, 413, 0, 252);
+  o.helpNextButton =
+      HiddenButton(a::kButtonHelpNext, layout::kHelpNextX, layout::kHelpNavY, ButtonId::HelpNext);
+  o.helpPrevButton = HiddenButton(a::kButtonHelpPrevious, layout::kHelpPrevX, layout::kHelpNavY,
+                                  ButtonId::HelpPrevious);
+  o.helpQuitButton =
+      HiddenButton(a::kButtonHelpQuit, layout::kHelpQuitX, kHelpQuitY, ButtonId::HelpQuit);
 }
 
 }  // namespace
@@ -198,7 +226,7 @@ void AppStart(void) {
   g_game.menu.livesOption = kStartLivesOption;
   LoadSounds();
   g_game.menu.screen = Screen::MainMenu;
-  g_game.menu.phase = 1;  // the first frame builds the main menu
+  SetPhase(MainMenuPhase::Build);  // the first frame builds the main menu
   ResetGame();
   LoadFonts();
   CreatePlayObjects();

@@ -1,6 +1,7 @@
 // Pause, the in-round menu, the level result and the game-over screen, played headless.
 #include <string>
 
+#include "game.h"
 #include "play_fixture.h"
 #include "tessaril.h"
 
@@ -234,7 +235,7 @@ TEST_F(RoundScreensTest, QuitResetsToANewGameAndRestartsTheMenuMusic) {
   TapAt(kQuitButton);
   EXPECT_EQ(Game().menu.menuMusicStarted, 0);
   EXPECT_EQ(Game().menu.menuBusy, 1);
-  EXPECT_EQ(Game().round.cakesActive, 0);
+  EXPECT_EQ(cakeline::ActiveCakes(), 0);
   Frames(11);
   EXPECT_EQ(State()["screen"], "MainMenu");
   Frames(1);

@@ -108,9 +108,11 @@ TEST_F(RoundTest, ACorrectCakeServesTheFrontOrderAndTheColumnMovesUp) {
   EXPECT_EQ(judged["ordersServed"], 1);
   EXPECT_EQ(judged["lives"], 5);
   EXPECT_EQ(judged["arrowActive"], 1);
+  EXPECT_EQ(judged["arrowFrame"], 0);
   Frames(1);
   const nlohmann::json after = State();
   EXPECT_EQ(after["orderDone"], 0);
+  EXPECT_EQ(after["arrowFrame"], 1);  // the arrow's animation has begun
   for (int k = 0; k < 5; ++k) EXPECT_EQ(OrderAt(after, k), OrderAt(before, k + 1)) << k;
   EXPECT_EQ(OrderAt(after, 5), (std::array<int, 3>{0, 0, 0}));
   // The served cake rides off the screen one pixel a frame and frees its slot.
