@@ -25,6 +25,13 @@ window_exists() {  # window_exists NAME
   xdotool search --name "^$1\$" >/dev/null 2>&1
 }
 
+# The window whose name is NAME has the keyboard focus (keys sent now reach it).
+window_focused() {  # window_focused NAME
+  local id
+  id="$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)"
+  [ -n "$id" ] && [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$id" ]
+}
+
 stop_xvfb() {
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
