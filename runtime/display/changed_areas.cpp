@@ -16,12 +16,26 @@ bool SameArea(const Rect& a, const Rect& b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// The first and one past the last pixel at which two rows of n bytes differ.
+using Word = std::uint64_t;
+
+Word WordAt(const std::uint8_t* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The first and one past the last pixel at which two rows of n bytes differ (they do differ).
+// Whole words are compared first: most changes are a few pixels in a long row.
 void DifferingPixels(const std::uint8_t* a, const std::uint8_t* b, std::size_t n, int* first,
                      int* end) {
   std::size_t lo = 0;
+  while (lo + sizeof(Word) <= n && WordAt(a + lo) == WordAt(b + lo)) lo += sizeof(Word);
   while (a[lo] == b[lo]) ++lo;
   std::size_t hi = n;
+  while (hi >= lo + sizeof(Word) &&
+         WordAt(a + hi - sizeof(Word)) == WordAt(b + hi - sizeof(Word))) {
+    hi -= sizeof(Word);
+  }
   while (a[hi - 1] == b[hi - 1]) --hi;
   *first = static_cast<int>(lo / kBytesPerPixel);
   *end = static_cast<int>((hi - 1) / kBytesPerPixel) + 1;
