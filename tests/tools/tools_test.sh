@@ -175,7 +175,7 @@ check "keys: the window opens" test $? -eq 0
 # is waited for in the journal; keys and clicks reach the program in the order they were sent.
 click_pair() {  # click_pair Y: two clicks a second apart; their stamps in $first and $second
   xdo mousemove 300 "$1" click 1
-  sleep 1
+  sleep 1  # the span the frames must stand still for, not a wait for something to happen
   xdo mousemove 400 "$1" click 1
   recorded "$work/w3/rec.txt" "press 400 $1\$"
   first=$(stamp "$work/w3/rec.txt" "press 300 $1\$")
