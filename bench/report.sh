@@ -1,43 +1,60 @@
 #!/usr/bin/env bash
-# Measures the figures of bench/REPORT.md side by side in one run and prints them as Markdown.
-# Usage: bench/report.sh [BUILD_DIR] > bench/REPORT.md   (needs Xvfb for the window figures)
+# Measures every figure of bench/REPORT.md in one run and prints the whole page as Markdown.
+# Usage: bench/report.sh [BUILD_DIR] > bench/REPORT.md   (needs Xvfb and valgrind for the window
+# figures). Commands are named relative to the repository (BUILD for a build folder outside it).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/.." && pwd)
 build=$(cd "${1:-build}" && pwd)
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 ln -s "$build/Assets" "$folder/Assets"
+case "$build/" in
+  "$repo/"*) shown_build=${build#"$repo/"} ;;
+  *) shown_build=BUILD ;;
+esac
+runs=5
+# The lowest and highest of the numbers on standard input, as "low–high".
+spread() { sort -n | sed -n '1p;$p' | paste -sd' ' | awk '{ print ($2 == "" ? $1 : $1 "–" $2) }'; }
 
 echo "# Measured figures"
 echo
-echo "Measured on $(date -u +%Y-%m-%d) on $(nproc) cores ($(uname -m)), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')."
+echo "Measured on $(date -u +%Y-%m-%d) on $(nproc) cores ($(uname -m)), $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), by \`bench/report.sh $shown_build > bench/REPORT.md\`."
+echo "The machine may have had other work beside it: the wall-clock and CPU-share figures move with"
+echo "that load; the instruction counts do not."
 echo
 
 echo "## The busiest frame: ours against SDL's software renderer"
 echo
-echo '`'"$build/bench/game_frame_bench FOLDER bench/busy_round.journal 205"'`'
+echo "\`$shown_build/bench/game_frame_bench FOLDER bench/busy_round.journal 205\`"
 echo
 echo '```'
-"$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205
+frame_out=$("$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205)
+echo "$frame_out"
 echo "-- the same frame when the turned views keep their copies (drawing alone):"
 KEEP_TURNED=1 "$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205 | tail -2
 echo "-- the same frame when every turn is made afresh (a kind's first turning cycle):"
-COLD_TURNS=1 "$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205 | tail -2
+cold_out=$(COLD_TURNS=1 "$build/bench/game_frame_bench" "$folder/" "$here/busy_round.journal" 205)
+echo "$cold_out" | tail -2
 echo '```'
 echo
+ratio=$(echo "$frame_out" | sed -n 's/.*ratio \([0-9.]*\).*/\1/p')
+cold_ratio=$(echo "$cold_out" | sed -n 's/.*ratio \([0-9.]*\).*/\1/p')
 
 echo "## Start-up to the first frame, headless, with all the real assets"
 echo
-echo '`'"/usr/bin/time -f '%e s, %M kB peak' cakeline --headless --frames 1 --folder FOLDER"'` (five runs), then'
-echo '`'"$build/bench/startup_parts_bench FOLDER"'` for where the time goes (best of five).'
+echo "\`/usr/bin/time -f '%e s, %M kB peak' $shown_build/cakeline --headless --frames 1 --folder FOLDER\` ($runs runs), then"
+echo "\`$shown_build/bench/startup_parts_bench FOLDER\` for where the time goes (best of $runs)."
 echo
 echo '```'
-for _ in 1 2 3 4 5; do
+: >"$folder/startup.txt"
+for _ in $(seq "$runs"); do
   rm -rf "$folder/Documents"
-  /usr/bin/time -f '%e s, %M kB peak' "$build/cakeline" --headless --frames 1 --folder "$folder" 2>&1 | tail -1
+  /usr/bin/time -f '%e s, %M kB peak' "$build/cakeline" --headless --frames 1 --folder "$folder" \
+    2>&1 | tail -1 | tee -a "$folder/startup.txt"
 done
 best=""
-for _ in 1 2 3 4 5; do
+for _ in $(seq "$runs"); do
   out=$("$build/bench/startup_parts_bench" "$folder/" | tr '\n' ' ')
   all=$(echo "$out" | sed 's/.*all: \([0-9.]*\) ms.*/\1/')
   if [ -z "$best" ] || [ "$(echo "$all < $best" | bc -l)" = 1 ]; then best=$all; bestline=$out; fi
@@ -45,33 +62,65 @@ done
 echo "$bestline"
 echo '```'
 echo
+startup=$(cut -d' ' -f1 "$folder/startup.txt" | spread)
+peak=$(awk '{ print int($3 / 1024 + 0.5) }' "$folder/startup.txt" | sort -n | tail -1)
 
 echo "## The windowed game's CPU share under Xvfb over 20 s"
 echo
-echo '`'"bench/window_cpu.sh BUILD"'` (main menu) and `bench/window_cpu.sh BUILD tests/journeys/level_to_next_and_quit.journal` (a replayed round)'
+echo "\`bench/window_cpu.sh $shown_build\` (main menu) and \`bench/window_cpu.sh $shown_build tests/journeys/level_to_next_and_quit.journal\`"
+echo "(a replayed round), $runs runs each, one after the other."
 echo
 echo '```'
-echo "main menu:      $("$here/window_cpu.sh" "$build")"
-echo "replayed round: $("$here/window_cpu.sh" "$build" "$here/../tests/journeys/level_to_next_and_quit.journal")"
+share() { sed -n 's/cpu: \([0-9.]*\)%.*/\1/p'; }
+: >"$folder/menu.txt"
+: >"$folder/round.txt"
+for _ in $(seq "$runs"); do
+  line=$("$here/window_cpu.sh" "$build")
+  echo "main menu:      $line"
+  echo "$line" | share >>"$folder/menu.txt"
+done
+for _ in $(seq "$runs"); do
+  line=$("$here/window_cpu.sh" "$build" "$repo/tests/journeys/level_to_next_and_quit.journal")
+  echo "replayed round: $line"
+  echo "$line" | share >>"$folder/round.txt"
+done
 echo '```'
 echo
+menu=$(spread <"$folder/menu.txt")
+round=$(spread <"$folder/round.txt")
+
+echo "## The main menu's work per frame, counted"
+echo
+echo "\`bench/menu_instructions.sh $shown_build\`: instructions of the frame step (composing the"
+echo "screen and sending it to the window, SDL's and the X client library's part included) per"
+echo "frame, counted by callgrind in the window under Xvfb."
+echo
+echo '```'
+instructions_line=$("$here/menu_instructions.sh" "$build")
+echo "$instructions_line"
+echo '```'
+echo
+instructions=$(echo "$instructions_line" | sed -n 's/instructions per frame: \([0-9]*\).*/\1/p')
 
 echo "## Frame pacing over 600 frames in the window"
 echo
-echo '`'"bench/window.sh BUILD/frame_pacing_bench 600"'`'
+echo "\`bench/window.sh $shown_build/frame_pacing_bench 600\`"
 echo
 echo '```'
-"$here/window.sh" "$build/frame_pacing_bench" 600
+pacing=$("$here/window.sh" "$build/frame_pacing_bench" 600)
+echo "$pacing"
 echo '```'
 echo
+period=$(echo "$pacing" | sed -n 's/mean period: \(.*\)$/\1/p')
+p99=$(echo "$pacing" | sed -n 's/.*p99: \([0-9.]* ms\).*/\1/p')
 
 echo "## From a press to its effect"
 echo
 echo "A tap on New delivered after frame 30 (a journal line \`30 tap 391 70\`): the states and screens"
 echo "after frames 30 and 31 show when its effect is first drawn:"
-echo '`'"cakeline --headless --replay J --state-at 30:a.json --state-at 31:b.json --screenshot-at ..."'`'
+echo "\`$shown_build/cakeline --headless --replay J --state-at 30:a.json --state-at 31:b.json --screenshot-at ...\`"
 echo
-printf '30 tap 391 70\n' > "$folder/press.journal"
+printf '30 tap 391 70\n' >"$folder/press.journal"
 rm -rf "$folder/Documents"
 "$build/cakeline" --headless --folder "$folder" --replay "$folder/press.journal" --frames 32 \
   --state-at 30:"$folder/a.json" --state-at 31:"$folder/b.json" \
@@ -91,5 +140,26 @@ echo "frame; the SDL output mixes in blocks of 1024 frames at 44100 Hz, so it le
 echo "within one block, 23.2 ms, and reaches the device within about two blocks (46 ms)."
 echo
 
+# Whether a figure is within its target: "met" or "missed".
+verdict() { [ "$(echo "$1" | bc -l)" = 1 ] && echo met || echo missed; }
+menu_high=${menu#*–}
+round_high=${round#*–}
+startup_high=${startup#*–}
+echo "## Targets, and where they stand"
+echo
+echo "| figure | target | measured | |"
+echo "|---|---|---|---|"
+echo "| busiest frame, ours / SDL's | ≤ 0.40 | $ratio ($cold_ratio in a kind's first turning cycle) | $(verdict "$ratio <= 0.40") |"
+echo "| main menu CPU share | ≤ 2 % | $menu % | $(verdict "$menu_high <= 2") |"
+echo "| main menu instructions per frame | — | $instructions | |"
+echo "| replayed round CPU share | ≤ 4 % | $round % | $(verdict "$round_high <= 4") |"
+echo "| frame period | 33.0 ± 0.3 ms | $period | $(verdict "${period% ms} >= 32.7 && ${period% ms} <= 33.3") |"
+echo "| frame lateness, 99th percentile | < 5 ms | $p99 | $(verdict "${p99% ms} < 5") |"
+echo "| start-up to the first frame | ≤ 250 ms | $startup s | $(verdict "$startup_high <= 0.25") |"
+echo "| start-up peak memory | ≤ 64 MB | $peak MB | $(verdict "$peak <= 64") |"
+echo "| press to its picture | — | the first frame after the press | |"
+echo "| press to its sound leaving the mixer | — | within one 1024-frame block, 23.2 ms | |"
+echo
+cat "$here/report-notes.md"
 # The web edition in headless chromium (builds the site first when it is missing).
 "$here/web_figures.sh" "$build"

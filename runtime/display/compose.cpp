@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "display/changed_areas.h"
 #include "display/images.h"
 #include "display/overlay.h"
 #include "display/turn_cache.h"
@@ -22,6 +23,7 @@ struct Composition {
   Surface screen;
   Surface window;
   bool clearPending = false;
+  ChangedAreas presented;  // the application screen as the window last showed it
 };
 
 Composition& Surfaces() {
@@ -193,6 +195,8 @@ void PresentWindow() {
   if (window.pixels.empty()) return;
   const Surface& shown = OverlayShown() ? WindowWithOverlay(window) : window;
   CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
+  // The next frame sends its screen whole, which also covers an overlay now shown over it.
+  Surfaces().presented.Forget();
 }
 
 void PresentScreen() {
@@ -203,9 +207,12 @@ void PresentScreen() {
     PresentWindow();  // the overlay spans the whole window
     return;
   }
-  const Rect& screen = CurrentGeometry().screen;
-  CurrentBackend().PresentArea(window.pixels.data(), window.stride, window.width, window.height,
-                               screen.x, screen.y, screen.width, screen.height);
+  // Only what changed since the last frame is sent: on most frames a few moving things.
+  const std::vector<platform::ShapeRect>& changed =
+      Surfaces().presented.Find(window, CurrentGeometry().screen);
+  if (changed.empty()) return;
+  CurrentBackend().PresentAreas(window.pixels.data(), window.stride, window.width, window.height,
+                                changed.data(), static_cast<int>(changed.size()));
 }
 
 void PaintWindow() {

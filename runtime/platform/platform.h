@@ -163,6 +163,15 @@ class Backend {
     (void)x, (void)y, (void)w, (void)h;
     Present(bgr, stride, width, height);
   }
+  // The same picture when only the given rectangles changed since the last one shown (none:
+  // nothing changed). A backend that can send several rectangles at once does so.
+  virtual void PresentAreas(const std::uint8_t* bgr, int stride, int width, int height,
+                            const ShapeRect* rects, int count) {
+    for (int i = 0; i < count; ++i) {
+      const ShapeRect& r = rects[i];
+      PresentArea(bgr, stride, width, height, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+  }
   // Makes only the given rectangles of the window visible.
   virtual void SetShape(const ShapeRect* rects, int count) = 0;
   // Lets the pointer drag the window until the button is released.

@@ -25,14 +25,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$cakeline" >/dev/null 2>"$work/err.txt"
 check "no display points to --headless" grep -q -- "--headless" "$work/err.txt"
 
 # Windowed under Xvfb: the window opens, runs its frames and writes the screen.
-display=""
-for n in $(seq 140 160); do
-  if [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -noreset >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 20 \
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+if ! start_xvfb "$work"; then
+  check "an X server starts" false
+  report_checks
+  exit 1
+fi
+SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 20 \
   --screenshot "$work/window.png" >"$work/win.txt" 2>&1
 check "windowed run exits 0" test $? -eq 0
 check "windowed screenshot is 480x320" test "$(png_size "$work/window.png")" = "480x320"
@@ -40,24 +40,21 @@ check "windowed screenshot is 480x320" test "$(png_size "$work/window.png")" = "
 # are written into its Documents/.
 mkdir -p "$work/elsewhere"
 ln -s "$(dirname "$(realpath "$cakeline")")/Assets" "$work/elsewhere/Assets"
-DISPLAY="$display" SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 5 \
+SDL_AUDIODRIVER=dummy timeout 60 "$cakeline" --frames 5 \
   --folder "$work/elsewhere" >"$work/win2.txt" 2>&1
 check "windowed run with --folder exits 0" test $? -eq 0
 check "windowed --folder gets the documents" test -s "$work/elsewhere/Documents/Scores.dat"
 
-# The display going away ends the program at once with a clear message, not a crash.
-DISPLAY="$display" SDL_AUDIODRIVER=dummy "$cakeline" >"$work/lost.txt" 2>&1 &
+# The display going away ends the program at once with a clear message, not a crash. The X
+# server goes once the frames run (the snapshot after frame 3 is written), past start-up.
+SDL_AUDIODRIVER=dummy "$cakeline" --screenshot-at 3:"$work/running.png" >"$work/lost.txt" 2>&1 &
 game=$!
-for _ in $(seq 100); do
-  DISPLAY="$display" xdotool search --name '^Tessaril$' >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 3  # past start-up, also in a slow sanitized build beside other tests
-kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+wait_until 600 test -s "$work/running.png"
+check "the window runs its frames" test -s "$work/running.png"
+stop_xvfb
 wait "$game"
 status=$?
 check "a lost display ends with status 1" test "$status" -eq 1
 [ "$status" -eq 1 ] || { echo "  status $status, output:"; head -n 20 "$work/lost.txt"; }
 check "a lost display is explained" grep -q "the connection to the display was lost" "$work/lost.txt"
-rm -rf "$work"
 report_checks

@@ -25,52 +25,22 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
-# wait_until TENTHS COMMAND...: runs COMMAND every 0.1 s until it succeeds or time runs out.
-wait_until() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 xdo() { timeout 10 xdotool "$@"; }
-x_up() { xdo getmouselocation >/dev/null 2>&1; }
 logged() { grep -q -- "$1" "$log"; }
 count_logged() { grep -c -- "$1" "$log"; }
 
-xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
 }
 trap cleanup EXIT
 
-# Our own X server on a display number nobody uses; if another server takes the number first,
-# ours gives up at once and the next number is tried. A white root makes whatever the shape
-# cuts away plainly white in a screenshot.
-started=0
-attempts=0
-for n in $(seq 91 139); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  attempts=$((attempts + 1))
-  [ "$attempts" -gt 4 ] && break
-  Xvfb ":$n" -screen 0 1024x768x24 -noreset -wr -nolisten tcp >"$out/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$n"
-  if wait_until 50 x_up && sleep 0.2 && kill -0 "$xvfb_pid" 2>/dev/null; then
-    started=1
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ "$started" = 1 ] || { echo "FAIL: no X server could be started"; cat "$out/xvfb.log"; exit 1; }
+# Our own X server. A white root makes whatever the shape cuts away plainly white in a
+# screenshot.
+start_xvfb "$out" 1024x768x24 -wr || { echo "FAIL: no X server could be started"; exit 1; }
 
 # The colour of one pixel of a picture as #RRGGBB.
 pixel() {
@@ -79,15 +49,9 @@ pixel() {
 }
 shot() { timeout 20 import -silent -window root "$out/$1.png"; }
 # shot_when NAME X Y COLOUR: screenshots until the pixel shows COLOUR (the program may be slow
-# to draw on a busy machine), at most ten times.
-shot_when() {
-  for _ in $(seq 10); do
-    shot "$1"
-    [ "$(pixel "$out/$1.png" "$2" "$3")" = "$4" ] && return 0
-    sleep 0.3
-  done
-  return 1
-}
+# to draw on a busy machine), at most twenty times.
+shows() { shot "$1" && [ "$(pixel "$out/$1.png" "$2" "$3")" = "$4" ]; }
+shot_when() { wait_until 20 shows "$@"; }
 expect_pixel() {  # picture x y colour what
   local got
   got=$(pixel "$out/$1.png" "$2" "$3")
@@ -107,7 +71,6 @@ button_pressed="#FFEE00"
 (cd "$out" && SDL_AUDIODRIVER=dummy exec ./app) 2>>"$log" &
 app_pid=$!
 wait_until 100 logged "E2E shown" || { echo "FAIL: the program did not come up"; cat "$log"; exit 1; }
-sleep 0.3
 
 # ---- Landscape: the shaped device at (0, 0) ----------------------------------------------------
 shot_when landscape 131 30 "$back"
@@ -130,18 +93,18 @@ expect_pixel pressed 321 160 "$button_pressed" "button shows its pressed picture
 xdo mouseup 1
 wait_until 50 logged "E2E button 7" && pass "button release reaches the callback" ||
   fail "button callback missing"
-sleep 0.2
 before=$(count_logged "E2E button 7")
 xdo mousemove 371 190 sleep 0.1 click --repeat 2 --delay 60 1
-sleep 0.5
-after=$(count_logged "E2E button 7")
-[ "$((after - before))" = 1 ] && pass "a double click acts once" ||
-  fail "a double click gave $((after - before)) callbacks"
 
 # ---- The tilt pad ------------------------------------------------------------------------------
 xdo mousemove 659 90 sleep 0.1 mousedown 1 sleep 0.1 mousemove 669 85
 wait_until 50 logged "E2E accel 199 -99" && pass "pad drag tilts the device (199, -99)" ||
   fail "pad reading missing"
+# The program takes its input in order: with the pad's reading logged, the double click before
+# it has had all its effects.
+after=$(count_logged "E2E button 7")
+[ "$((after - before))" = 1 ] && pass "a double click acts once" ||
+  fail "a double click gave $((after - before)) callbacks"
 xdo mouseup 1
 wait_until 50 logged "E2E accel 0 0" && pass "pad release levels the device" ||
   fail "pad reset missing"
@@ -174,7 +137,7 @@ expect_pixel dragged "$((60 + 223))" "$((40 + 261))" "$button_normal" "dragged: 
 
 # ---- The home button ends the program -----------------------------------------------------------
 click "$((60 + 191))" "$((40 + 659))"
-if wait_until 50 bash -c "! kill -0 $app_pid 2>/dev/null"; then
+if wait_until 50 eval '! kill -0 "$app_pid" 2>/dev/null'; then
   wait "$app_pid"
   status=$?
   app_pid=""

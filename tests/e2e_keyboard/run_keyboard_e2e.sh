@@ -7,12 +7,12 @@ export LC_ALL=C.UTF-8
 app="$1"
 work="$(mktemp -d /tmp/tessaril-e2e-keyboard.XXXXXX)"
 log="$work/app.log"
-xvfb_pid=""
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 app_pid=""
 
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -25,29 +25,12 @@ fail() {
   exit 1
 }
 
+# The line $1 is in the log at least $2 times.
+has_line() { [ "$(grep -c -x -F -- "$1" "$log" 2>/dev/null)" -ge "$2" ]; }
 # Waits up to $2 tenths of a second for the line $1 in the log (counting $3 occurrences).
-wait_for_line() {
-  local want="$1" tenths="$2" count="${3:-1}"
-  for _ in $(seq "$tenths"); do
-    [ "$(grep -c -x -F -- "$want" "$log" 2>/dev/null)" -ge "$count" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_for_line() { wait_until "$2" has_line "$1" "${3:-1}"; }
 
-# Xvfb picks a free display number itself and writes it to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-number="$(head -n 1 "$work/display" 2>/dev/null)"
-[ -n "$number" ] || fail "no Xvfb display could be started: $(cat "$work/xvfb.log")"
-export DISPLAY=":$number"
-timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_xvfb "$work" || fail "no Xvfb display could be started"
 
 # Give é a key of its own: xdotool would otherwise remap a key just for the moment of typing,
 # and the window could read the key after the mapping was put back.
@@ -60,7 +43,7 @@ cp "$app" "$work/app"
 app_pid=$!
 
 wait_for_line "READY" 100 || fail "the window did not start"
-sleep 0.5  # let the window take the keyboard focus
+wait_until 100 window_focused Tessaril || fail "the window did not take the keyboard focus"
 
 xdo() { timeout 10 xdotool "$@" || fail "xdotool $*"; }
 
@@ -82,10 +65,7 @@ wait_for_line "FOCUSED" 50 2 || fail "field not focused again"
 # Escape without Shift leaves through the exit path.
 xdo key Escape
 wait_for_line "AppExit" 50 || fail "Escape did not take the exit path"
-for _ in $(seq 50); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_until 50 eval '! kill -0 "$app_pid" 2>/dev/null'
 kill -0 "$app_pid" 2>/dev/null && fail "the application did not close after Escape"
 wait "$app_pid"
 status=$?

@@ -2,12 +2,18 @@
 // enters the high-score table, and logs both score files after every completed save, so that a
 // test killing it at random moments can tell the old content and the new one from a torn file.
 //
+// The driver's disk is slow on purpose: every flush of a file to disk waits a few milliseconds
+// first, which holds each save open between its copy beside the file and the rename, so that
+// the test's kills land inside saves often and not by rare luck on a slow disk.
+//
 // Usage: save_kill_driver FOLDER LOG SEED. FOLDER holds Assets/ and Documents/ with both score
 // files. Each log line is "S <hex>" (Scores.dat) or "M <hex>" (MyScore.dat); the first two are
 // the files as found at start-up.
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +22,22 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_state.h"
 #include "tessaril_host.h"
+
+// How long each flush to disk waits: with two files saved per game of about a tenth of a second,
+// a good part of a run is spent inside saves.
+constexpr std::chrono::milliseconds kSlowDiskWait{20};
+
+// Replaces the C library's fsync for the runtime linked into this driver (the executable's own
+// definition is the one its calls bind to).
+extern "C" int fsync(int fd) {
+  std::this_thread::sleep_for(kSlowDiskWait);
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The game killed with SIGKILL at random moments while it plays and saves, 50 times, restarted
 // each time on the same folder: both score files always hold the old content or the new one.
+// The driver saves slowly, and the test counts the kills that left a save's copy beside the
+// files: it fails unless some kills did land inside a save, or it would prove nothing.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +24,9 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 constexpr int kKills = 50;
+// With the driver's slow saves about a third of the kills land inside one; fewer than this
+// means the kills no longer reach the saves.
+constexpr int kLeastKillsInsideSaves = 3;
 // Each run is killed at most this long after its start-up, within which it saves several games.
 constexpr int kLongestRunMs = 150;
 constexpr int kStartUpLimitMs = 20000;
@@ -154,6 +159,19 @@ class SaveKillTest : public GameFixture {
     return false;
   }
 
+  // Copies being written that a killed run left beside the score files: the kill came after a
+  // save had begun and before it was renamed into place. They are removed, so that each kill is
+  // judged on what it left itself (the next save would write over them anyway).
+  int TakeUnfinishedSaves() {
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ + "Documents")) {
+      if (entry.path().filename().string().find(".saving") == std::string::npos) continue;
+      ++found;
+      std::filesystem::remove(entry.path());
+    }
+    return found;
+  }
+
   static std::uintmax_t LogSize(const std::string& log) {
     std::error_code missing;
     const std::uintmax_t size = std::filesystem::file_size(log, missing);
@@ -166,6 +184,7 @@ TEST_F(SaveKillTest, ScoreFilesAreAlwaysTheOldOrTheNewContent) {
   const std::string log = folder_ + "saves.log";
   std::mt19937 random(kSeed);
   int newContentFound = 0;
+  int killsInsideSaves = 0;
   for (int run = 0; run < kKills; ++run) {
     SCOPED_TRACE("kill " + std::to_string(run + 1));
     const std::uintmax_t sizeBefore = LogSize(log);
@@ -192,10 +211,14 @@ TEST_F(SaveKillTest, ScoreFilesAreAlwaysTheOldOrTheNewContent) {
     EXPECT_TRUE(scoresOld || IsNextTable(logged.scores, scores)) << "Scores.dat is torn";
     EXPECT_TRUE(bestOld || IsNextBest(logged.best, best)) << "MyScore.dat is torn";
     newContentFound += (scoresOld && bestOld) ? 0 : 1;
+    killsInsideSaves += TakeUnfinishedSaves() > 0 ? 1 : 0;
   }
   const Logged logged = ReadLog(log);
   std::cout << "games saved and logged: " << (logged.lines - 2 * kKills) / 2
-            << "; kills that found a save not yet logged: " << newContentFound << "\n";
+            << "; kills that found a save not yet logged: " << newContentFound
+            << "; kills inside a save: " << killsInsideSaves << "\n";
+  EXPECT_GE(killsInsideSaves, kLeastKillsInsideSaves)
+      << "too few kills landed inside a save for the test to show anything";
 }
 
 }  // namespace

@@ -6,12 +6,13 @@ set -uo pipefail
 cakeline="$(realpath "$1")"
 journal="$(realpath "$2")"
 work=$(mktemp -d /tmp/tessaril-window-journey.XXXXXX)
-# The window remembers its zoom and place per user: these runs keep theirs in the work folder.
-export XDG_CONFIG_HOME="$work/config"
-xvfb=""; app=""
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+# The window remembers its zoom and place per user: start_xvfb keeps these runs' in the
+# work folder.
+app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_xvfb
   wait 2>/dev/null
   [ -n "${JOURNEYS_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
 }
@@ -33,24 +34,7 @@ cp "$cakeline" "$work/window/cakeline"
   --state "$work/headless/state.json" --screenshot "$work/headless/screen.png" \
   >"$work/headless/log.txt" 2>&1 || fail "the headless replay (see $work/headless/log.txt)"
 
-# A display of our own: the first free one in 200..229 whose server comes up (another test may
-# take a number between the look and the start, so a server that dies makes us try the next).
-for n in $(seq 200 229); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -br -noreset -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    kill -0 "$xvfb" 2>/dev/null || break
-    timeout 2 xdpyinfo -display ":$n" >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && timeout 2 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=""
-done
-[ -n "$xvfb" ] || fail "no free display in 200..229"
+start_xvfb "$work" || fail "no X server came up"
 export SDL_AUDIODRIVER=dummy
 
 # The window runs at the device's own frame clock (about 30 frames a second); the journal is
@@ -59,11 +43,8 @@ export SDL_AUDIODRIVER=dummy
   --frames "$frames" --state state.json --screenshot screen.png) >"$work/window/log.txt" 2>&1 &
 app=$!
 opened=no
-for _ in $(seq 150); do
-  timeout 2 xdotool search --name '^Tessaril$' >/dev/null 2>&1 && { opened=yes; break; }
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.1
-done
+wait_until 150 eval 'window_exists Tessaril || ! kill -0 "$app" 2>/dev/null'
+window_exists Tessaril && opened=yes
 [ "$opened" = yes ] || fail "the window did not open (see $work/window/log.txt)"
 wait "$app"
 status=$?

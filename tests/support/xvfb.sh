@@ -25,6 +25,13 @@ window_exists() {  # window_exists NAME
   xdotool search --name "^$1\$" >/dev/null 2>&1
 }
 
+# The window whose name is NAME has the keyboard focus (keys sent now reach it).
+window_focused() {  # window_focused NAME
+  local id
+  id="$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)"
+  [ -n "$id" ] && [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$id" ]
+}
+
 stop_xvfb() {
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -33,14 +40,17 @@ stop_xvfb() {
   xvfb_pid=""
 }
 
-# Starts Xvfb on a display number it picks itself (so parallel tests never collide), waits until
-# it answers and exports DISPLAY, and XDG_CONFIG_HOME as a folder in WORK-FOLDER; the caller's
-# EXIT trap calls stop_xvfb. Fails with the server's own output when it does not come up.
-start_xvfb() {  # start_xvfb WORK-FOLDER [SCREEN, default 1024x768x24]
+# Starts Xvfb on a display number it picks itself (so parallel tests never collide), with any
+# further options given (such as -wr for a white root), waits until it answers and exports
+# DISPLAY, and XDG_CONFIG_HOME as a folder in WORK-FOLDER (so windows remember nothing of the
+# user's); the caller's EXIT trap calls stop_xvfb. Fails with the server's own output when it
+# does not come up.
+start_xvfb() {  # start_xvfb WORK-FOLDER [SCREEN, default 1024x768x24] [XVFB-OPTION...]
   local work="$1" screen="${2:-1024x768x24}"
+  shift $(($# < 2 ? $# : 2))
   rm -f "$work/xvfb.display"
   # Xvfb writes its display number to fd 3 once it accepts clients.
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" 3>"$work/xvfb.display" \
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" "$@" 3>"$work/xvfb.display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_until 100 eval '[ -s "$work/xvfb.display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null'

@@ -8,10 +8,11 @@ work=$(mktemp -d /tmp/tessaril-tools.XXXXXX)
 # The window remembers its zoom and place per user: these runs keep theirs in the work folder.
 export XDG_CONFIG_HOME="$work/config"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
-xvfb=""; app=""
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+app=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_xvfb
   wait 2>/dev/null
   # TOOLS_TEST_KEEP=1 keeps the work folder for a look at what failed.
   [ -n "${TOOLS_TEST_KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
@@ -86,15 +87,12 @@ check "a bad journal runs nothing" test ! -e "$work/never.png"
 check "a zoom other than 1, 2 or 3 is refused" test $? -eq 2
 
 # ---- The window, on a private display ----------------------------------------------------------
-display=""
-for n in $(seq 170 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "FAILED: no free display in 170..199"; exit 1; }
-Xvfb "$display" -screen 0 1600x1600x24 -br -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do timeout 2 xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY="$display" SDL_AUDIODRIVER=dummy
+if ! start_xvfb "$work" 1600x1600x24; then
+  check "an X server starts" false
+  report_checks
+  exit 1
+fi
+export SDL_AUDIODRIVER=dummy
 xdo() { timeout 10 xdotool "$@" >/dev/null 2>&1; }
 shot() { timeout 20 import -silent -window root "$1"; }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
@@ -104,25 +102,37 @@ start_app() {
   local folder="$1"; shift
   (cd "$folder" && exec timeout 90 ./cakeline "$@") >"$folder/log.txt" 2>&1 &
   app=$!
-  for _ in $(seq 100); do
-    # Found: give it a moment to take the keyboard focus before keys are sent.
-    timeout 2 xdotool search --name '^Tessaril$' >/dev/null 2>&1 && { sleep 1; return 0; }
-    sleep 0.1
-  done
-  return 1
+  # Keys are sent only once the window has the keyboard focus.
+  wait_until 100 window_focused Tessaril
 }
 # Waits up to $1 seconds for the program to end; its exit status in $status.
 wait_app() {
   status=124
-  for _ in $(seq $(($1 * 10))); do
-    kill -0 "$app" 2>/dev/null || { wait "$app"; status=$?; app=""; return 0; }
-    sleep 0.1
-  done
+  if wait_until $(($1 * 10)) eval '! kill -0 "$app" 2>/dev/null'; then
+    wait "$app"
+    status=$?
+    app=""
+    return 0
+  fi
   kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=""
   return 1
 }
 # The frame stamp of the first journal line that matches $2 in file $1.
 stamp() { grep -m1 -- "$2" "$1" | cut -d' ' -f1; }
+# Waits until the journal $1 being recorded has a line that matches $2.
+recorded() { wait_until 100 grep -q -- "$2" "$1"; }
+# Whether two pictures have the same pixels.
+looks_same() { test "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0"; }
+looks_different() { ! looks_same "$1" "$2"; }
+# Takes pictures of the whole display into FILE until one looks as asked against PICTURE.
+shot_until() {  # shot_until FILE looks_same|looks_different PICTURE
+  local i
+  for ((i = 0; i < 30; i++)); do
+    shot "$1"
+    "$2" "$1" "$3" && return 0
+  done
+  return 1
+}
 
 # A hand-written journal replayed in the window reaches what the same journal reaches headless.
 make_folder "$work/w1"
@@ -143,7 +153,7 @@ check "recording: the window opens" test $? -eq 0
 xdo mousemove 300 150 mousedown 1
 xdo mousemove 320 160
 xdo mousemove 340 170 mouseup 1
-sleep 0.6
+recorded "$work/w2/rec.txt" " release 340 170$"
 xdo mousemove 400 200 click 1
 xdo type --delay 50 "ab"
 wait_app 30
@@ -162,39 +172,37 @@ check "recorded session replayed headless gives the window's screen" \
 make_folder "$work/w3"
 start_app "$work/w3" --record rec.txt
 check "keys: the window opens" test $? -eq 0
-# A key sent before the window has the keyboard can be lost on a busy machine: the pause is
-# confirmed by two clicks a second apart that carry the same frame stamp, and asked again if not
-# (first looking whether a late F5 has paused it after all).
+# The pause is confirmed by two clicks a second apart that carry the same frame stamp, and asked
+# again if not (first looking whether a late F5 has paused it after all). The second of a pair
+# is waited for in the journal; keys and clicks reach the program in the order they were sent.
 click_pair() {  # click_pair Y: two clicks a second apart; their stamps in $first and $second
   xdo mousemove 300 "$1" click 1
-  sleep 1
+  sleep 1  # the span the frames must stand still for, not a wait for something to happen
   xdo mousemove 400 "$1" click 1
-  sleep 0.3
+  recorded "$work/w3/rec.txt" "press 400 $1\$"
   first=$(stamp "$work/w3/rec.txt" "press 300 $1\$")
   second=$(stamp "$work/w3/rec.txt" "press 400 $1\$")
 }
 paused=""; later=""
 for attempt in 1 2 3; do
   xdo key F5
-  sleep 0.3
   click_pair $((140 + attempt))
   if [ -z "$first" ] || [ "$first" != "$second" ]; then click_pair $((150 + attempt)); fi
   if [ -n "$first" ] && [ "$first" = "$second" ]; then paused=$first; later=$second; break; fi
 done
 shot "$work/w3/plain.png"
 xdo key F2
-sleep 0.3
-shot "$work/w3/overlay.png"
+shot_until "$work/w3/overlay.png" looks_different "$work/w3/plain.png"
 xdo key F2
-sleep 0.3
-shot "$work/w3/plain2.png"
+shot_until "$work/w3/plain2.png" looks_same "$work/w3/plain.png"
 xdo key F6
-sleep 0.3
 xdo mousemove 300 250 click 1
 xdo key F12
-sleep 0.3
+recorded "$work/w3/rec.txt" "press 300 250$"
+wait_until 100 eval 'ls "$work"/w3/Documents/screenshot-*.png >/dev/null 2>&1'
 xdo key F5
-sleep 1
+# The clouds move once the frames go on again.
+shot_until "$work/w3/moving.png" looks_different "$work/w3/plain2.png"
 xdo mousemove 500 250 click 1
 xdo key Escape
 wait_app 20
@@ -203,10 +211,9 @@ stepped=$(stamp "$work/w3/rec.txt" "press 300 250$")
 resumed=$(stamp "$work/w3/rec.txt" "press 500 250$")
 check "F5: no frame runs while paused" test "${paused:-x}" = "${later:-y}"
 check "F6: exactly one frame while paused" test "$((paused + 1))" = "${stepped:-y}"
-check "F5 again: the frames go on" test "${resumed:-0}" -gt "$((stepped + 10))"
+check "F5 again: the frames go on" test "${resumed:-0}" -gt "${stepped:-0}"
 check "F2: the overlay shows in the window" differ "$work/w3/plain.png" "$work/w3/overlay.png"
-check "F2 again: the overlay is gone" \
-  test "$(compare -metric AE "$work/w3/plain.png" "$work/w3/plain2.png" null: 2>&1)" = "0"
+check "F2 again: the overlay is gone" looks_same "$work/w3/plain.png" "$work/w3/plain2.png"
 check "F12: the screenshot is in the documents" test -s "$work/w3/Documents/screenshot-$stepped.png"
 check "F12: its path goes to the debug output" \
   grep -q "Documents/screenshot-$stepped.png" "$work/w3/log.txt"
@@ -219,21 +226,21 @@ check "the simulator's keys never reach the game" \
 # game in unzoomed coordinates, and the home button still takes the exit path.
 make_folder "$work/z1"
 # No frame limit: on a busy machine the window could close before its picture is taken.
-start_app "$work/z1"
+start_app "$work/z1" --screenshot-at 3:drawn.png
 check "zoom 1: the window opens" test $? -eq 0
-sleep 0.5
+wait_until 100 test -s "$work/z1/drawn.png"
 shot "$work/z1/root.png"
 xdo mousemove 660 192 click 1  # the home button
 wait_app 20
 make_folder "$work/z2"
-start_app "$work/z2" --zoom 2 --record rec.txt
+start_app "$work/z2" --zoom 2 --record rec.txt --screenshot-at 3:drawn.png
 check "zoom 2: the window opens" test $? -eq 0
-sleep 0.5
+wait_until 100 test -s "$work/z2/drawn.png"
 shot "$work/z2/root.png"
 size=$(timeout 5 xwininfo -name Tessaril | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 check "zoom 2: the window is twice the size" test "$size" = "1456x1456"
 xdo mousemove 600 300 click 1
-sleep 0.6
+recorded "$work/z2/rec.txt" " release 300 150$"
 xdo mousemove 1320 384 click 1  # the home button, at (660, 192) unzoomed
 wait_app 20
 check "zoom 2: the home button ends the run" test "$status" -eq 0

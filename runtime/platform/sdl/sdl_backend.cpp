@@ -175,33 +175,23 @@ class SdlBackend : public Backend {
 
   void PresentArea(const std::uint8_t* bgr, int stride, int width, int height, int x, int y, int w,
                    int h) override {
+    const ShapeRect area{x, y, x + w, y + h};
+    PresentAreas(bgr, stride, width, height, &area, 1);
+  }
+
+  // Copies each rectangle into the window's surface, then sends them to the screen together.
+  void PresentAreas(const std::uint8_t* bgr, int stride, int width, int height,
+                    const ShapeRect* rects, int count) override {
     if (window_ == nullptr) return;
-    x = std::clamp(x, 0, width);
-    y = std::clamp(y, 0, height);
-    w = std::min(w, width - x);
-    h = std::min(h, height - y);
-    if (w <= 0 || h <= 0) return;
-    const std::uint8_t* area = bgr + static_cast<std::size_t>(y) * stride + x * 3;
-    if (zoom_ > 1) {
-      Zoom(area, stride, w, h);
-      area = zoomed_.data();
-      stride = w * zoom_ * 3;
-      x *= zoom_;
-      y *= zoom_;
-      w *= zoom_;
-      h *= zoom_;
-    }
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(area), w, h,
-                                                             24, stride, SDL_PIXELFORMAT_BGR24);
-    if (target == nullptr || source == nullptr) {
-      SDL_FreeSurface(source);
-      return;
+    if (target == nullptr) return;
+    sent_.clear();
+    for (int i = 0; i < count; ++i) {
+      SDL_Rect to;
+      if (CopyArea(bgr, stride, width, height, rects[i], target, &to)) sent_.push_back(to);
     }
-    SDL_Rect to{x, y, w, h};
-    SDL_BlitSurface(source, nullptr, target, &to);
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(window_, &to, 1);
+    if (sent_.empty()) return;
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
   }
 
   // The mask has exactly the window's size (SDL refuses any other); the shape's rectangles
@@ -332,6 +322,33 @@ class SdlBackend : public Backend {
     return true;
   }
 
+  // Copies one rectangle of the picture, clipped to it and zoomed, into the window's surface;
+  // false when nothing of it is left.
+  bool CopyArea(const std::uint8_t* bgr, int stride, int width, int height, const ShapeRect& rect,
+                SDL_Surface* target, SDL_Rect* to) {
+    const int x = std::clamp(rect.left, 0, width);
+    const int y = std::clamp(rect.top, 0, height);
+    int w = std::min(rect.right - rect.left, width - x);
+    int h = std::min(rect.bottom - rect.top, height - y);
+    if (w <= 0 || h <= 0) return false;
+    const std::uint8_t* area = bgr + static_cast<std::size_t>(y) * stride + x * 3;
+    int areaStride = stride;
+    if (zoom_ > 1) {
+      Zoom(area, stride, w, h);
+      area = zoomed_.data();
+      areaStride = w * zoom_ * 3;
+      w *= zoom_;
+      h *= zoom_;
+    }
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(area), w, h,
+                                                             24, areaStride, SDL_PIXELFORMAT_BGR24);
+    if (source == nullptr) return false;
+    *to = {x * zoom_, y * zoom_, w, h};
+    SDL_BlitSurface(source, nullptr, target, to);
+    SDL_FreeSurface(source);
+    return true;
+  }
+
   // Every pixel of the picture as a zoom x zoom block, into zoomed_ (tightly packed BGR rows).
   void Zoom(const std::uint8_t* bgr, int stride, int width, int height) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * zoom_ * 3;
@@ -386,6 +403,7 @@ class SdlBackend : public Backend {
 
   int zoom_ = 1;
   std::vector<std::uint8_t> zoomed_;
+  std::vector<SDL_Rect> sent_;  // the rectangles of one present, in window pixels
   SDL_Window* window_ = nullptr;
   SDL_Surface* mask_ = nullptr;
   bool videoStarted_ = false;
