@@ -191,7 +191,7 @@ void PresentWindow() {
   if (!HaveBackend()) return;
   Surface& window = Surfaces().window;
   if (window.pixels.empty()) return;
-  const Surface& shown = OverlayShown() ? WindowWithOverlay(window) : window;
+  const Surface& shown = OverlayActive() ? WindowWithOverlay(window) : window;
   CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
 }
 
@@ -199,8 +199,8 @@ void PresentScreen() {
   if (!HaveBackend()) return;
   Surface& window = Surfaces().window;
   if (window.pixels.empty()) return;
-  if (OverlayShown()) {
-    PresentWindow();  // the overlay spans the whole window
+  if (OverlayActive()) {
+    PresentWindow();  // the overlay and the recording dot lie outside the screen
     return;
   }
   const Rect& screen = CurrentGeometry().screen;
