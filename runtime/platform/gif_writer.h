@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tessaril::platform {
@@ -15,12 +16,14 @@ namespace tessaril::platform {
 // the frames' own time.
 int GifCentiseconds(long frame);
 
-// Writes BGR pictures of a fixed size as an endlessly looping animated GIF. Every frame after the
-// first stores only the rectangle that changed, with its own palette made by libimagequant for
-// the changed pixels alone; pixels that did not change are transparent there and so keep
-// exactly the colour they had. A frame equal to the one before only lengthens that frame's
-// delay. The trailer is written after every frame and overwritten by the next, and the file is
-// flushed each time, so that however the program ends the file is whole.
+// Writes BGR pictures of a fixed size as an endlessly looping animated GIF. The first frame's
+// palette, made by libimagequant, is the file's global table. Every later frame stores only the
+// rectangle that changed, in the global table's colours when they fit its changed pixels
+// closely, else with its own palette made by libimagequant for the changed pixels alone; pixels
+// that did not change are transparent there and so keep exactly the colour they had. A frame equal
+// to the one before only lengthens that frame's delay. The trailer is written after every frame and
+// overwritten by the next, and the file is flushed each time, so that however the program ends the
+// file is whole.
 class GifWriter {
  public:
   GifWriter() = default;
@@ -51,6 +54,9 @@ class GifWriter {
   };
   bool ChangedBox(const std::uint8_t* bgr, int stride, Box* box) const;
   bool WriteFrame(const std::uint8_t* bgr, int stride, const Box& box);
+  bool WriteFirst(const std::uint8_t* bgr, int stride);
+  int NearestGlobal(const std::uint8_t* bgr);
+  bool MapToGlobal(const std::uint8_t* bgr, int stride, const Box& box, Quantised* q);
   bool WriteQuantised(Quantised& q, const Box& box);
   bool WriteStill();
   bool Lengthens() const;
@@ -64,7 +70,11 @@ class GifWriter {
   bool ok_ = true;
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> previous_;  // the last frame, BGR, tightly packed
+  std::vector<std::uint8_t> previous_;              // the last frame, BGR, tightly packed
+  std::vector<std::uint8_t> global_;                // the global table, RGB, 256 entries
+  int globalColours_ = 0;                           // entries of it that the first frame filled
+  long globalOffset_ = -1;                          // where the global table lies in the file
+  std::unordered_map<std::uint32_t, int> nearest_;  // colour to global entry, or -1
   long framesAdded_ = 0;
   long framesStored_ = 0;
   long lastStart_ = 0;       // the source frame the last stored frame starts at

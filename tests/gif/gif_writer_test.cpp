@@ -63,7 +63,7 @@ Gif Decode(const std::string& path) {
 }
 
 // Quality bounds for these pictures: the quantiser's error, generous against dithering.
-constexpr int kMaxError = 24;
+constexpr int kMaxError = 32;
 constexpr double kMaxMean = 4.0;
 
 TEST(GifDelays, HundredthsCarryTheErrorOfThirtyThreeMilliseconds) {

@@ -4,6 +4,8 @@
 
 #include <libimagequant.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -17,6 +19,7 @@ struct GifWriter::Quantised {
   std::vector<std::uint8_t> indices;
   std::vector<std::uint8_t> palette;  // RGB triples
   int transparent = -1;
+  bool global = false;  // indices into the file's global table; `palette` unused
 };
 
 namespace {
@@ -25,6 +28,14 @@ using Quantised = GifWriter::Quantised;
 constexpr long kFrameMs = 33;
 constexpr long kMsPerCentisecond = 10;
 constexpr int kMaxColours = 256;
+// The global table: the first frame's palette, its last entry kept for "unchanged".
+constexpr int kGlobalBits = 8;
+constexpr int kGlobalTransparent = kMaxColours - 1;
+// A later frame whose changed pixels all lie this close (in every channel) to the global table's
+// colours uses that table and stores no table of its own. The quantiser's own palettes leave
+// pixels up to about 40 away; on a round of the game this bound makes the file 15% smaller and
+// moves the mean colour difference from 1.16 to 1.19 (of 255).
+constexpr int kReuseTolerance = 24;
 // The GIF's own palette entries: one is kept for "unchanged" when a frame has such pixels.
 // libimagequant's speed 8 quantises in less than half the time of its default speed 4, which
 // keeps a recording in the window at the frame clock's pace; on a round of the game the mean
@@ -67,7 +78,7 @@ struct LiqDeleter {
 
 // Quantises the pixels of `box` that differ from `previous` (all of them without one).
 bool Quantise(const std::uint8_t* bgr, int stride, const std::uint8_t* previous, int width, int x0,
-              int y0, int w, int h, Quantised* out) {
+              int y0, int w, int h, bool reserveOne, Quantised* out) {
   const std::size_t count = static_cast<std::size_t>(w) * h;
   std::vector<std::uint8_t> rgba(count * 4);
   std::vector<std::uint8_t> changed(count, 255);
@@ -89,7 +100,7 @@ bool Quantise(const std::uint8_t* bgr, int stride, const std::uint8_t* previous,
   }
   std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
   if (!attr) return false;
-  liq_set_max_colors(attr.get(), anyUnchanged ? kMaxColours - 1 : kMaxColours);
+  liq_set_max_colors(attr.get(), anyUnchanged || reserveOne ? kMaxColours - 1 : kMaxColours);
   liq_set_speed(attr.get(), kQuantiserSpeed);
   std::unique_ptr<liq_image, LiqDeleter> image(
       liq_image_create_rgba(attr.get(), rgba.data(), w, h, 0));
@@ -145,7 +156,14 @@ bool GifWriter::Open(const std::string& path, int width, int height) {
   std::vector<std::uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
   Little16(&head, width);
   Little16(&head, height);
-  head.insert(head.end(), {0, 0, 0});  // no global colour table, background 0, square pixels
+  // A global table of 256 entries, filled in from the first frame's palette; background 0,
+  // square pixels.
+  head.insert(head.end(), {static_cast<std::uint8_t>(kLocalTable | (kGlobalBits - 1)), 0, 0});
+  globalOffset_ = static_cast<long>(head.size());
+  global_.assign(static_cast<std::size_t>(3) << kGlobalBits, 0);
+  globalColours_ = 0;
+  nearest_.clear();
+  head.insert(head.end(), global_.begin(), global_.end());
   // Loops for ever.
   const char* loop = "NETSCAPE2.0";
   head.insert(head.end(), {kExtension, kApplication, 11});
@@ -232,18 +250,73 @@ bool GifWriter::Lengthen() {
 
 bool GifWriter::WriteFrame(const std::uint8_t* bgr, int stride, const Box& box) {
   Quantised q;
-  const std::uint8_t* previous = previous_.empty() ? nullptr : previous_.data();
-  if (!Quantise(bgr, stride, previous, width_, box.x, box.y, box.width, box.height, &q)) {
+  if (previous_.empty()) return WriteFirst(bgr, stride);
+  if (MapToGlobal(bgr, stride, box, &q)) return WriteQuantised(q, box);
+  if (!Quantise(bgr, stride, previous_.data(), width_, box.x, box.y, box.width, box.height, false,
+                &q)) {
     return ok_ = false;
   }
   return WriteQuantised(q, box);
+}
+
+// The first frame, whole: its palette becomes the global table.
+bool GifWriter::WriteFirst(const std::uint8_t* bgr, int stride) {
+  Quantised q;
+  if (!Quantise(bgr, stride, nullptr, width_, 0, 0, width_, height_, true, &q)) return ok_ = false;
+  globalColours_ = static_cast<int>(q.palette.size() / 3);
+  std::copy(q.palette.begin(), q.palette.end(), global_.begin());
+  if (std::fseek(file_, globalOffset_, SEEK_SET) != 0) return ok_ = false;
+  if (!Put(global_.data(), global_.size())) return false;
+  q.global = true;
+  q.transparent = -1;
+  return WriteQuantised(q, {0, 0, width_, height_});
+}
+
+// The global table's entry for a colour, or -1 when none lies within kReuseTolerance.
+int GifWriter::NearestGlobal(const std::uint8_t* bgr) {
+  const std::uint32_t key = bgr[0] | bgr[1] << 8 | bgr[2] << 16;
+  if (const auto found = nearest_.find(key); found != nearest_.end()) return found->second;
+  int best = -1, bestDistance = 0;
+  for (int c = 0; c < globalColours_; ++c) {
+    const int dr = global_[c * 3] - bgr[2], dg = global_[c * 3 + 1] - bgr[1];
+    const int db = global_[c * 3 + 2] - bgr[0];
+    if (std::abs(dr) > kReuseTolerance || std::abs(dg) > kReuseTolerance ||
+        std::abs(db) > kReuseTolerance) {
+      continue;
+    }
+    const int distance = dr * dr + dg * dg + db * db;
+    if (best < 0 || distance < bestDistance) best = c, bestDistance = distance;
+  }
+  nearest_.emplace(key, best);
+  return best;
+}
+
+// The changed pixels of `box` in the global table's colours, when they all lie close to them.
+bool GifWriter::MapToGlobal(const std::uint8_t* bgr, int stride, const Box& box, Quantised* q) {
+  q->indices.resize(static_cast<std::size_t>(box.width) * box.height);
+  std::size_t i = 0;
+  for (int y = box.y; y < box.y + box.height; ++y) {
+    for (int x = box.x; x < box.x + box.width; ++x, ++i) {
+      const std::uint8_t* p = Pixel(bgr, stride, x, y);
+      if (std::memcmp(p, Pixel(previous_.data(), width_ * 3, x, y), 3) == 0) {
+        q->indices[i] = kGlobalTransparent;
+        continue;
+      }
+      const int index = NearestGlobal(p);
+      if (index < 0) return false;
+      q->indices[i] = static_cast<std::uint8_t>(index);
+    }
+  }
+  q->global = true;
+  q->transparent = kGlobalTransparent;
+  return true;
 }
 
 bool GifWriter::WriteQuantised(Quantised& q, const Box& box) {
   const long start = framesAdded_ - 1;
   const int delay = GifCentiseconds(start + 1) - GifCentiseconds(start);
   const int colours = static_cast<int>(q.palette.size() / 3);
-  const int bits = TableBits(colours);
+  const int bits = q.global ? kGlobalBits : TableBits(colours);
   std::vector<std::uint8_t> out = {kExtension, kGraphicControl, 4};
   out.push_back(kLeaveInPlace | (q.transparent >= 0 ? kTransparentFlag : 0));
   Little16(&out, delay);
@@ -254,9 +327,13 @@ bool GifWriter::WriteQuantised(Quantised& q, const Box& box) {
   Little16(&out, box.y);
   Little16(&out, box.width);
   Little16(&out, box.height);
-  out.push_back(static_cast<std::uint8_t>(kLocalTable | (bits - 1)));
-  q.palette.resize(static_cast<std::size_t>(3) << bits, 0);
-  out.insert(out.end(), q.palette.begin(), q.palette.end());
+  if (q.global) {
+    out.push_back(0);  // no table of its own
+  } else {
+    out.push_back(static_cast<std::uint8_t>(kLocalTable | (bits - 1)));
+    q.palette.resize(static_cast<std::size_t>(3) << bits, 0);
+    out.insert(out.end(), q.palette.begin(), q.palette.end());
+  }
   const std::vector<std::uint8_t> data =
       GifLzwEncode(q.indices.data(), q.indices.size(), bits < kMinCodeSize ? kMinCodeSize : bits);
   out.insert(out.end(), data.begin(), data.end());
