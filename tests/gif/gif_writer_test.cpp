@@ -133,9 +133,10 @@ TEST(GifLzw, RoundTripsThroughGiflib) {
       const int w = 300, h = 200;
       std::vector<std::uint8_t> indices(static_cast<std::size_t>(w) * h);
       for (std::size_t i = 0; i < indices.size(); ++i) {
-        const int run = noisy ? 1 : 37;
-        indices[i] = static_cast<std::uint8_t>((random() % (1u << bits)) * (i % run == 0) +
-                                               (i % run != 0) * indices[i - 1]);
+        // Noise: a new index every pixel; runs: a new index every 37 pixels.
+        const std::size_t run = noisy ? 1 : 37;
+        indices[i] =
+            i % run == 0 ? static_cast<std::uint8_t>(random() % (1u << bits)) : indices[i - 1];
       }
       std::vector<std::uint8_t> file = {'G',
                                         'I',
