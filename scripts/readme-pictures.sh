@@ -1,7 +1,7 @@
 #!/bin/sh
 # Makes the README's pictures with cakeline itself: the device window with the main menu, and
 # frames of the level journey's replay (a round in play, the level result, an animated GIF).
-# Usage: scripts/readme-pictures.sh [BUILD_DIR]   (default: build; needs ImageMagick)
+# Usage: scripts/readme-pictures.sh [BUILD_DIR]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-"$root/build"}" && pwd)
@@ -23,20 +23,13 @@ folder() {
 
 # Frames of the level journey: the bad one throws its bomb (from 380), the first order is made
 # and served (by 665), the topping drops on the cake at 645, and the level result shows at 1867.
+# The round is recorded as a GIF by cakeline itself.
 first=380 last=665 still=645 result=1867
-shots=""
-n=$first
-while [ "$n" -le "$last" ]; do
-  shots="$shots --screenshot-at $n:$work/round-$(printf %04d "$n").png"
-  n=$((n + 1))
-done
-# shellcheck disable=SC2086  # the snapshot options are split on purpose
 "$build/cakeline" --headless --folder "$(folder level)" --replay "$journal" --frames "$result" \
-  $shots --screenshot-at "$result:$work/level-result.png"
+  --gif "$first:$last:$work/round.gif" --screenshot-at "$still:$work/round.png" \
+  --screenshot-at "$result:$work/level-result.png"
 
 mkdir -p "$out"
-cp "$work/device-main-menu.png" "$work/level-result.png" "$out/"
-cp "$work/round-$(printf %04d "$still").png" "$out/round.png"
-# Every frame at 3 hundredths of a second: the round at about its own speed (33 ms a frame).
-convert -delay 3 -loop 0 "$work"/round-*.png -layers Optimize "$out/round.gif"
+cp "$work/device-main-menu.png" "$work/level-result.png" "$work/round.png" "$work/round.gif" \
+  "$out/"
 ls -l "$out"

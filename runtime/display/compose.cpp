@@ -193,7 +193,7 @@ void PresentWindow() {
   if (!HaveBackend()) return;
   Surface& window = Surfaces().window;
   if (window.pixels.empty()) return;
-  const Surface& shown = OverlayShown() ? WindowWithOverlay(window) : window;
+  const Surface& shown = OverlayActive() ? WindowWithOverlay(window) : window;
   CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
   // The next frame sends its screen whole, which also covers an overlay now shown over it.
   Surfaces().presented.Forget();
@@ -203,8 +203,8 @@ void PresentScreen() {
   if (!HaveBackend()) return;
   Surface& window = Surfaces().window;
   if (window.pixels.empty()) return;
-  if (OverlayShown()) {
-    PresentWindow();  // the overlay spans the whole window
+  if (OverlayActive()) {
+    PresentWindow();  // the overlay and the recording dot lie outside the screen
     return;
   }
   // Only what changed since the last frame is sent: on most frames a few moving things.

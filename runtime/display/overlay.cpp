@@ -1,4 +1,5 @@
-// The inspection overlay, drawn over a copy of the window picture for the window alone.
+// The inspection overlay and the recording dot, drawn over a copy of the window picture for the
+// window alone.
 #include "display/overlay.h"
 
 #include <cstdio>
@@ -21,10 +22,14 @@ constexpr int kTextHeight = 14;
 constexpr int kTextGap = 4;      // between the status line and the screen's top edge
 constexpr int kTextPadding = 2;  // black margin around the status line
 constexpr std::uint32_t kRateIntervalMs = 1000;
+constexpr std::uint32_t kDotColour = 0xFF0000;  // the recording dot: red
+constexpr int kDotRadius = 7;
+constexpr int kDotGap = 4;  // between the dot and the screen's top and right edges
 
 struct Overlay {
   bool shown = false;
   bool paused = false;
+  bool recording = false;
   Surface picture;
   std::unique_ptr<platform::NativeFont> font;
   std::uint32_t rateStart = 0;
@@ -89,6 +94,18 @@ void DrawStatus(Surface& s) {
                s.width, s.height);
 }
 
+// A filled circle on the device's frame, above the screen's top right corner.
+void DrawRecordingDot(Surface& s) {
+  const Rect& screen = CurrentGeometry().screen;
+  const int cx = screen.x + screen.width - kDotRadius - 1;
+  const int cy = screen.y - kDotGap - kDotRadius - 1;
+  for (int dy = -kDotRadius; dy <= kDotRadius; ++dy) {
+    for (int dx = -kDotRadius; dx <= kDotRadius; ++dx) {
+      if (dx * dx + dy * dy <= kDotRadius * kDotRadius) Pixel(s, cx + dx, cy + dy, kDotColour);
+    }
+  }
+}
+
 }  // namespace
 
 void ResetOverlay() {
@@ -99,6 +116,9 @@ void ResetOverlay() {
 
 void ToggleOverlay() { State().shown = !State().shown; }
 bool OverlayShown() { return State().shown; }
+void SetRecordingDot(bool shown) { State().recording = shown; }
+bool RecordingDotShown() { return State().recording; }
+bool OverlayActive() { return State().shown || State().recording; }
 void SetOverlayPaused(bool paused) { State().paused = paused; }
 
 void NoteOverlayFrame(std::uint32_t ms) {
@@ -119,8 +139,11 @@ void NoteOverlayFrame(std::uint32_t ms) {
 const Surface& WindowWithOverlay(const Surface& window) {
   Overlay& o = State();
   o.picture = window;
-  DrawTouchAreas(o.picture);
-  DrawStatus(o.picture);
+  if (o.shown) {
+    DrawTouchAreas(o.picture);
+    DrawStatus(o.picture);
+  }
+  if (o.recording) DrawRecordingDot(o.picture);
   return o.picture;
 }
 

@@ -114,8 +114,14 @@ int HostRecordJournal(const char* path);
 // right after start-up): the application screen as PNG, or HostStateJson() as a file.
 void HostScreenshotAt(int frame, const char* path);
 void HostStateAt(int frame, const char* path);
+// Records frames `from` to `to` (both included, taken as snapshots are) of the application
+// screen as an animated GIF: 33 ms a frame, looping, each frame's changed rectangle with its
+// own palette, unchanged pixels keeping their colour exactly, identical frames merged. The file
+// is whole after every frame it holds, however the program ends.
+void HostGifAt(int from, int to, const char* path);
 // Writes, to stderr with `program` in front, every snapshot that was not taken because the
-// run ended first or that could not be written. Returns how many.
+// run ended first or that could not be written, and every GIF that does not hold its whole
+// range of frames. Returns how many.
 int HostReportSnapshotFailures(const char* program);
 // Writes the whole window picture (skin with the screen inside) as PNG. Returns 1 on success.
 int HostWriteWindowPng(const char* path);

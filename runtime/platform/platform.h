@@ -125,6 +125,7 @@ enum class EventKind { kMouseDown, kMouseMove, kMouseUp, kChar, kExpose, kClose,
 inline constexpr int kSimulatorKeyInspect = 2;      // F2: inspection overlay on and off
 inline constexpr int kSimulatorKeyPause = 5;        // F5: frame clock paused and resumed
 inline constexpr int kSimulatorKeyStep = 6;         // F6: one frame while paused
+inline constexpr int kSimulatorKeyRecord = 9;       // F9: GIF recording started and stopped
 inline constexpr int kSimulatorKeyScreenshot = 12;  // F12: screenshot into the documents
 
 struct Event {

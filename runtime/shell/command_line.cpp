@@ -31,6 +31,12 @@ struct FrameFile {
   std::string path;
 };
 
+struct GifRange {
+  int from;
+  int to;
+  std::string path;
+};
+
 struct Options {
   bool headless = false;
   int frames = -1;  // headless: frames to run; windowed: no limit
@@ -46,6 +52,7 @@ struct Options {
   std::string control;
   std::vector<FrameFile> screenshotsAt;
   std::vector<FrameFile> statesAt;
+  std::vector<GifRange> gifs;
 };
 
 void PrintHelp() {
@@ -61,6 +68,8 @@ void PrintHelp() {
       "  --state FILE             write the game's state as JSON after the last frame\n"
       "  --screenshot-at N:FILE   write the application screen right after frame N (repeatable)\n"
       "  --state-at N:FILE        write the game's state right after frame N (repeatable)\n"
+      "  --gif FROM:TO:FILE       record frames FROM to TO of the application screen as an\n"
+      "                           animated GIF, 33 ms a frame (repeatable)\n"
       "  --replay FILE            feed an input journal in (window or headless)\n"
       "  --record FILE            write every press, release, move while a button is held and\n"
       "                           character that reaches the game to a journal\n"
@@ -114,6 +123,8 @@ void PrintHelp() {
       "neither read nor write it.\n\n"
       "Keys of the simulator in the window (the game never sees them):\n"
       "  F12  save the application screen as Documents/screenshot-<frame>.png\n"
+      "  F9   start and stop recording the application screen as\n"
+      "       Documents/recording-<first frame>.gif (a red dot above the screen meanwhile)\n"
       "  F5   pause and resume the frame clock\n"
       "  F6   while paused, run exactly one frame\n"
       "  F2   show or hide the inspection overlay: touch areas (yellow), buttons (cyan),\n"
@@ -146,10 +157,27 @@ bool FrameAndFile(const char* option, const char* text, std::vector<FrameFile>* 
   return false;
 }
 
+// "FROM:TO:FILE" with FROM and TO frame numbers, FROM not after TO.
+bool GifOption(const char* text, std::vector<GifRange>* out) {
+  const char* first = std::strchr(text, ':');
+  const char* second = first != nullptr ? std::strchr(first + 1, ':') : nullptr;
+  long from = 0, to = 0;
+  if (second != nullptr && second[1] != '\0' &&
+      WholeNumber(std::string(text, first).c_str(), 0, kMaxFrames, &from) &&
+      WholeNumber(std::string(first + 1, second).c_str(), from, kMaxFrames, &to)) {
+    out->push_back({static_cast<int>(from), static_cast<int>(to), second + 1});
+    return true;
+  }
+  std::fprintf(stderr, "%s: --gif takes FROM:TO:FILE with FROM not after TO, not '%s'\n", Program(),
+               text);
+  return false;
+}
+
 constexpr const char* kValueOptions[] = {"--frames",   "--zoom",          "--screenshot-at",
                                          "--state-at", "--screenshot",    "--window-screenshot",
                                          "--state",    "--audio-capture", "--folder",
-                                         "--replay",   "--record",        "--control"};
+                                         "--replay",   "--record",        "--control",
+                                         "--gif"};
 
 bool TakesValue(const char* a) {
   for (const char* name : kValueOptions) {
@@ -179,6 +207,7 @@ bool ParseValue(const char* a, const char* v, Options* o) {
   }
   if (std::strcmp(a, "--screenshot-at") == 0) return FrameAndFile(a, v, &o->screenshotsAt);
   if (std::strcmp(a, "--state-at") == 0) return FrameAndFile(a, v, &o->statesAt);
+  if (std::strcmp(a, "--gif") == 0) return GifOption(v, &o->gifs);
   std::string* text = std::strcmp(a, "--screenshot") == 0          ? &o->screenshot
                       : std::strcmp(a, "--window-screenshot") == 0 ? &o->windowScreenshot
                       : std::strcmp(a, "--state") == 0             ? &o->state
@@ -265,6 +294,7 @@ int PrepareTools(const Options& o) {
   }
   for (const FrameFile& f : o.screenshotsAt) HostScreenshotAt(f.frame, f.path.c_str());
   for (const FrameFile& f : o.statesAt) HostStateAt(f.frame, f.path.c_str());
+  for (const GifRange& g : o.gifs) HostGifAt(g.from, g.to, g.path.c_str());
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/device.h"
 #include "shell/diagnostics.h"
 #include "shell/frame_clock.h"
+#include "shell/gif_recorder.h"
 #include "shell/runtime.h"
 #include "shell/session.h"
 #include "shell/shell.h"
@@ -264,6 +265,10 @@ void HostScreenshotAt(int frame, const char* path) {
 
 void HostStateAt(int frame, const char* path) {
   if (path != nullptr) AddSnapshot(SnapshotKind::kState, frame, path);
+}
+
+void HostGifAt(int from, int to, const char* path) {
+  if (path != nullptr) AddGifRange(from, to, path);
 }
 
 int HostReportSnapshotFailures(const char* program) {

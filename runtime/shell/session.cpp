@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "shell/gif_recorder.h"
 #include "shell/runtime.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
@@ -167,6 +168,7 @@ void AtFrameEnd() {
   for (Snapshot& s : g_session.snapshots) {
     if (!s.taken && s.frame == now) Take(s);
   }
+  RecordGifFrames();
   DeliverDue();
 }
 
@@ -188,11 +190,12 @@ int ReportSnapshotFailures(const char* program) {
                    program, s.frame, last, s.path.c_str());
     }
   }
-  return failures;
+  return failures + ReportGifFailures(program);
 }
 
 void ResetSession() {
   StopRecording();
+  ResetGifRecordings();
   g_session.replay.clear();
   g_session.next = 0;
   g_session.snapshots.clear();

@@ -29,15 +29,15 @@ enum class SnapshotKind { kScreen, kState };
 // Asks for a snapshot right after frame `frame` ran (0: right after start-up).
 void AddSnapshot(SnapshotKind kind, int frame, const std::string& path);
 
-// Runs after start-up and after each frame: the snapshots of this frame, then the journal
-// events stamped with it (and any earlier ones not yet delivered).
+// Runs after start-up and after each frame: the snapshots of this frame, the GIF recordings'
+// frames, then the journal events stamped with it (and any earlier ones not yet delivered).
 void AtFrameEnd();
 
 // Says on stderr which snapshots were not taken (their frame was never reached) or could not be
-// written. Returns how many.
+// written, and which GIF recordings were not made whole. Returns how many.
 int ReportSnapshotFailures(const char* program);
 
-// Forgets the journal and the snapshots and closes the recording.
+// Forgets the journal, the snapshots and the GIF ranges, and closes the recordings.
 void ResetSession();
 
 }  // namespace tessaril

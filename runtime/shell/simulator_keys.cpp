@@ -1,4 +1,5 @@
-// The simulator's own keys: F12 screenshot, F5 pause, F6 single step, F2 inspection overlay.
+// The simulator's own keys: F12 screenshot, F5 pause, F6 single step, F2 inspection overlay,
+// F9 GIF recording.
 #include "shell/simulator_keys.h"
 
 #include <string>
@@ -6,6 +7,7 @@
 #include "display/compose.h"
 #include "display/overlay.h"
 #include "platform/platform.h"
+#include "shell/gif_recorder.h"
 #include "shell/runtime.h"
 #include "shell/shell.h"
 #include "tessaril.h"
@@ -38,6 +40,10 @@ void SimulatorKey(int key) {
       break;
     case platform::kSimulatorKeyStep:
       StepOneFrame();
+      break;
+    case platform::kSimulatorKeyRecord:
+      ToggleGifRecording();
+      PresentWindow();  // the recording dot at once, also while the frame clock is paused
       break;
     case platform::kSimulatorKeyInspect:
       ToggleOverlay();

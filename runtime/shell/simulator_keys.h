@@ -1,4 +1,5 @@
-// The simulator's own keys in the window: screenshot, pause, single step, inspection overlay.
+// The simulator's own keys in the window: screenshot, pause, single step, inspection overlay,
+// GIF recording.
 #pragma once
 
 namespace tessaril {

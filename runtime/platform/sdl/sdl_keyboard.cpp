@@ -91,6 +91,8 @@ int SimulatorKeyCode(const SDL_KeyboardEvent& key) {
       return kSimulatorKeyPause;
     case SDLK_F6:
       return kSimulatorKeyStep;
+    case SDLK_F9:
+      return kSimulatorKeyRecord;
     case SDLK_F12:
       return kSimulatorKeyScreenshot;
     default:
