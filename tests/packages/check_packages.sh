@@ -55,7 +55,7 @@ check "cakeline depends on no -dev package or compiler" lacks_match "$game_depen
   '(-dev$|^g\+\+|^gcc|^cmake|^clang)'
 dev_depends=$(depends_of "$dev")
 for want in libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev \
-  libfreetype-dev libx11-dev libpng-dev libmpg123-dev pkgconf; do
+  libfreetype-dev libx11-dev libpng-dev libmpg123-dev libimagequant-dev pkgconf; do
   check "libtessaril-dev depends on $want" has "$dev_depends" "$want"
 done
 
