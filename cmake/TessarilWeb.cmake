@@ -35,6 +35,7 @@ function(tessaril_web_runtime)
     ${rt}/text/*.cpp ${rt}/sound/*.cpp ${rt}/files/*.cpp)
   file(GLOB web CONFIGURE_DEPENDS ${rt}/platform/web/*.cpp ${rt}/web/*.cpp)
   add_library(tessaril_web STATIC ${core} ${web} ${rt}/platform/picture.cpp
+    ${rt}/platform/glyph_font.cpp ${rt}/platform/face_names.cpp
     ${rt}/platform/headless/headless_audio.cpp ${ARG_SKIN_DATA})
   target_include_directories(tessaril_web PUBLIC ${rt}/include PRIVATE ${rt})
   # The stb picture decoder and writer, from Debian's libstb-dev.

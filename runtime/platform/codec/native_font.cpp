@@ -1,10 +1,8 @@
-// Native fonts: face names resolved through fontconfig, glyphs rendered by FreeType onto BGR.
-//
-// A face name is a family followed by an optional "Bold", "Italic" or "Bold Italic" ending. The
-// desktop families the runtime names are mapped to metric-compatible or nearest free families
-// through a fixed alias table, so that the choice does not depend on what else is installed.
-// Text is laid out glyph by glyph with whole-pixel hinted advances and no kerning, the way a
-// desktop text renderer without kerning does it; measuring and drawing share that layout.
+// Native fonts on the desktop: face names resolved through fontconfig, glyphs rendered by
+// FreeType. The face name's style ending and the alias table of stand-in families are shared
+// with the other backends (face_names.h), and so is the layout on top of the glyphs
+// (glyph_font.h): whole-pixel hinted advances and no kerning, the way a desktop text renderer
+// without kerning does it, so that measuring and drawing agree.
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -20,84 +18,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/face_names.h"
+#include "platform/glyph_font.h"
 #include "platform/platform.h"
 
 namespace tessaril::platform {
 namespace {
 
-constexpr int kGlyphSlots = 256;  // one per Latin-1 code
-constexpr int kFixedShift = 6;    // FreeType's 26.6 fixed-point pixels
+constexpr int kFixedShift = 6;  // FreeType's 26.6 fixed-point pixels
 constexpr int kFixedOne = 1 << kFixedShift;
 constexpr int kOpaque = 255;
 
-struct StyleEnding {
-  std::string_view suffix;
-  bool bold;
-  bool italic;
-};
-
-// Longest ending first so that "Bold Italic" is not read as "Italic".
-constexpr std::array<StyleEnding, 3> kEndings = {{
-    {" Bold Italic", true, true},
-    {" Bold", true, false},
-    {" Italic", false, true},
-}};
-
-struct Alias {
-  std::string_view family;
-  std::string_view installed;
-};
-
-// Desktop families and the free families that stand in for them.
-constexpr std::array<Alias, 7> kAliases = {{
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Verdana", "DejaVu Sans"},
-    {"Trebuchet MS", "DejaVu Sans"},
-    {"Georgia", "DejaVu Serif"},
-}};
-
 // The family fontconfig is asked for when nothing else can be opened.
 constexpr const char* kLastResortFamily = "DejaVu Sans";
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-struct FaceRequest {
-  std::string family;
-  bool bold = false;
-  bool italic = false;
-};
-
-FaceRequest ParseFaceName(const char* faceName) {
-  FaceRequest request;
-  std::string_view name = faceName != nullptr ? faceName : "";
-  for (const StyleEnding& ending : kEndings) {
-    if (name.size() > ending.suffix.size() &&
-        EqualNoCase(name.substr(name.size() - ending.suffix.size()), ending.suffix)) {
-      name.remove_suffix(ending.suffix.size());
-      request.bold = ending.bold;
-      request.italic = ending.italic;
-      break;
-    }
-  }
-  request.family = std::string(name);
-  for (const Alias& alias : kAliases) {
-    if (EqualNoCase(request.family, alias.family)) {
-      request.family = std::string(alias.installed);
-      break;
-    }
-  }
-  return request;
-}
 
 std::string PatternString(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
@@ -142,18 +75,6 @@ FT_Library Library() {
   return library;
 }
 
-// One rendered glyph: its coverage bitmap and where it sits relative to the pen and baseline.
-struct Glyph {
-  bool loaded = false;
-  bool kept = false;  // the coverage stays; otherwise it is rendered again for each drawing
-  int left = 0;       // bitmap's left edge right of the pen
-  int top = 0;        // bitmap's top row above the baseline
-  int advance = 0;    // whole pixels
-  int width = 0;
-  int rows = 0;
-  std::vector<std::uint8_t> coverage;  // width * rows bytes, 0 transparent, 255 solid
-};
-
 // A font file's bytes, shared by the faces opened from them.
 using FontBytes = std::shared_ptr<const std::vector<FT_Byte>>;
 
@@ -162,81 +83,19 @@ struct OpenedFace {
   FontBytes bytes;  // must outlive the face
 };
 
-// Coverage bytes kept by all fonts together, held below kKeptGlyphBytes.
-std::size_t g_keptGlyphBytes = 0;
-
-class FreeTypeFont final : public NativeFont {
+class FreeTypeFont final : public GlyphFont {
  public:
   FreeTypeFont(OpenedFace opened, int pixelHeight)
       : face_(opened.face), bytes_(std::move(opened.bytes)) {
     FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelHeight));
     // The cell's top is the ascent above the baseline, rounded up to whole pixels.
-    ascent_ = static_cast<int>((face_->size->metrics.ascender + kFixedOne - 1) >> kFixedShift);
+    SetAscent(static_cast<int>((face_->size->metrics.ascender + kFixedOne - 1) >> kFixedShift));
   }
-  ~FreeTypeFont() override {
-    g_keptGlyphBytes -= keptBytes_;
-    FT_Done_Face(face_);
-  }
-
-  int Measure(const char* text) override {
-    if (text == nullptr) return 0;
-    int width = 0;
-    for (const char* p = text; *p != '\0'; ++p) width += Metrics(*p).advance;
-    return width;
-  }
-
-  void Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr, int stride,
-            int width, int height) override {
-    if (text == nullptr || bgr == nullptr) return;
-    const std::uint8_t channel[3] = {static_cast<std::uint8_t>(colour & 0xFF),
-                                     static_cast<std::uint8_t>((colour >> 8) & 0xFF),
-                                     static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
-    // Places are wide: a text far off the target must not overflow on its way across.
-    long long pen = x;
-    const long long baseline = static_cast<long long>(y) + ascent_;
-    for (const char* p = text; *p != '\0'; ++p) {
-      const Glyph& metrics = Metrics(*p);
-      const long long left = pen + metrics.left;
-      const long long top = baseline - metrics.top;
-      pen += metrics.advance;
-      // Glyphs wholly outside the target are neither rendered again nor walked.
-      if (left >= width || top >= height || left + metrics.width <= 0 || top + metrics.rows <= 0) {
-        continue;
-      }
-      Blend(ForDrawing(*p), static_cast<int>(left), static_cast<int>(top), channel, bgr, stride,
-            width, height);
-    }
-  }
+  ~FreeTypeFont() override { FT_Done_Face(face_); }
 
  private:
-  // The glyph's metrics, rendering it on first use; its coverage is kept while the fonts'
-  // shared allowance lasts.
-  const Glyph& Metrics(char c) {
-    const auto code = static_cast<unsigned char>(c);  // Latin-1 code = Unicode code point
-    Glyph& g = glyphs_[code];
-    if (g.loaded) return g;
-    g.loaded = true;
-    Render(code, &g);
-    if (g_keptGlyphBytes + g.coverage.size() <= kKeptGlyphBytes) {
-      g.kept = true;
-      g_keptGlyphBytes += g.coverage.size();
-      keptBytes_ += g.coverage.size();
-    } else {
-      g.coverage = std::vector<std::uint8_t>();
-    }
-    return g;
-  }
-
-  // The glyph with its coverage: the kept one, or a fresh rendering in a scratch glyph.
-  const Glyph& ForDrawing(char c) {
-    const Glyph& g = Metrics(c);
-    if (g.kept) return g;
-    Render(static_cast<unsigned char>(c), &scratch_);
-    return scratch_;
-  }
-
   // Renders a glyph's metrics and coverage; a glyph the face cannot render stays empty.
-  void Render(unsigned char code, Glyph* out) {
+  void Render(unsigned char code, Glyph* out) override {
     Glyph& g = *out;
     g.advance = g.left = g.top = g.width = g.rows = 0;
     g.coverage.clear();
@@ -260,32 +119,8 @@ class FreeTypeFont final : public NativeFont {
     }
   }
 
-  // Mixes the colour into the target by each pixel's coverage; uncovered pixels stay.
-  // Only the rows and columns inside the target are walked; (left, top) overlaps it.
-  static void Blend(const Glyph& g, int left, int top, const std::uint8_t channel[3],
-                    std::uint8_t* bgr, int stride, int width, int height) {
-    const int firstRow = std::max(0, -top), endRow = std::min(g.rows, height - top);
-    const int firstCol = std::max(0, -left), endCol = std::min(g.width, width - left);
-    for (int row = firstRow; row < endRow; ++row) {
-      std::uint8_t* line = bgr + static_cast<std::ptrdiff_t>(top + row) * stride;
-      for (int col = firstCol; col < endCol; ++col) {
-        const int a = g.coverage[static_cast<std::size_t>(row) * g.width + col];
-        if (a == 0) continue;
-        std::uint8_t* px = line + (left + col) * 3;
-        for (int k = 0; k < 3; ++k) {
-          px[k] =
-              static_cast<std::uint8_t>((channel[k] * a + px[k] * (kOpaque - a) + 127) / kOpaque);
-        }
-      }
-    }
-  }
-
   FT_Face face_;
   FontBytes bytes_;  // released after the face, in the members' destruction
-  int ascent_ = 0;
-  std::array<Glyph, kGlyphSlots> glyphs_{};
-  Glyph scratch_;
-  std::size_t keptBytes_ = 0;
 };
 
 // Font files are read once and shared by every font made from them while any of those lives, so

@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/face_names.h"
+#include "platform/glyph_font.h"
 #include "platform/platform.h"
 
 // Loads a font file of the site as a face (waiting for it the first time). 1 when usable.
@@ -27,38 +28,12 @@ EM_JS(void, PageRenderGlyph, (const char* file, int pixelHeight, int code, int* 
 namespace tessaril::platform {
 namespace {
 
-constexpr int kGlyphSlots = 256;  // one per Latin-1 code
-constexpr int kOpaque = 255;
 enum GlyphField { kLeft, kTop, kAdvance, kWidth, kRows, kCoverage, kGlyphFields };
-
-struct StyleEnding {
-  std::string_view suffix;
-  bool bold;
-  bool italic;
-};
-
-// Longest ending first so that "Bold Italic" is not read as "Italic".
-constexpr std::array<StyleEnding, 3> kEndings = {{
-    {" Bold Italic", true, true},
-    {" Bold", true, false},
-    {" Italic", false, true},
-}};
 
 struct Alias {
   std::string_view family;
   std::string_view installed;
 };
-
-// Desktop families and the free families that stand in for them, as on the desktop.
-constexpr std::array<Alias, 7> kAliases = {{
-    {"Arial", "Liberation Sans"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Verdana", "DejaVu Sans"},
-    {"Trebuchet MS", "DejaVu Sans"},
-    {"Georgia", "DejaVu Serif"},
-}};
 
 // Families the desktop's font matching puts in for a few more names; the result counts as a
 // stand-in there, since its family differs from the one asked for.
@@ -102,32 +77,10 @@ constexpr std::array<Family, 5> kFamilies = {{
 // The family taken for a face that is none of the above, as the nearest installed family.
 constexpr std::size_t kLastResortFamily = 3;
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 FontFile Resolve(const char* faceName) {
-  std::string_view name = faceName != nullptr ? faceName : "";
-  int style = 0;
-  for (const StyleEnding& ending : kEndings) {
-    if (name.size() > ending.suffix.size() &&
-        EqualNoCase(name.substr(name.size() - ending.suffix.size()), ending.suffix)) {
-      name.remove_suffix(ending.suffix.size());
-      style = (ending.bold ? 1 : 0) + (ending.italic ? 2 : 0);
-      break;
-    }
-  }
-  for (const Alias& alias : kAliases) {
-    if (EqualNoCase(name, alias.family)) {
-      name = alias.installed;
-      break;
-    }
-  }
+  const FaceRequest request = ParseFaceName(faceName);
+  std::string_view name = request.family;
+  const int style = (request.bold ? 1 : 0) + (request.italic ? 2 : 0);
   bool matched = false;
   for (const Alias& alias : kMatchedFamilies) {
     if (EqualNoCase(name, alias.family)) {
@@ -159,80 +112,15 @@ std::size_t StyleIndex(const FontFile& file) {
   return 0;
 }
 
-struct Glyph {
-  bool loaded = false;
-  bool kept = false;
-  int left = 0;
-  int top = 0;
-  int advance = 0;
-  int width = 0;
-  int rows = 0;
-  std::vector<std::uint8_t> coverage;
-};
-
-std::size_t g_keptGlyphBytes = 0;
-
-class CanvasFont final : public NativeFont {
+class CanvasFont final : public GlyphFont {
  public:
   CanvasFont(std::string file, int pixelHeight)
-      : file_(std::move(file)),
-        pixelHeight_(pixelHeight),
-        ascent_(PageFaceAscent(file_.c_str(), pixelHeight)) {}
-  ~CanvasFont() override { g_keptGlyphBytes -= keptBytes_; }
-
-  int Measure(const char* text) override {
-    if (text == nullptr) return 0;
-    int width = 0;
-    for (const char* p = text; *p != '\0'; ++p) width += Metrics(*p).advance;
-    return width;
-  }
-
-  void Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr, int stride,
-            int width, int height) override {
-    if (text == nullptr || bgr == nullptr) return;
-    const std::uint8_t channel[3] = {static_cast<std::uint8_t>(colour & 0xFF),
-                                     static_cast<std::uint8_t>((colour >> 8) & 0xFF),
-                                     static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
-    long long pen = x;
-    const long long baseline = static_cast<long long>(y) + ascent_;
-    for (const char* p = text; *p != '\0'; ++p) {
-      const Glyph& metrics = Metrics(*p);
-      const long long left = pen + metrics.left;
-      const long long top = baseline - metrics.top;
-      pen += metrics.advance;
-      if (left >= width || top >= height || left + metrics.width <= 0 || top + metrics.rows <= 0) {
-        continue;
-      }
-      Blend(ForDrawing(*p), static_cast<int>(left), static_cast<int>(top), channel, bgr, stride,
-            width, height);
-    }
+      : file_(std::move(file)), pixelHeight_(pixelHeight) {
+    SetAscent(PageFaceAscent(file_.c_str(), pixelHeight));
   }
 
  private:
-  const Glyph& Metrics(char c) {
-    const auto code = static_cast<unsigned char>(c);
-    Glyph& g = glyphs_[code];
-    if (g.loaded) return g;
-    g.loaded = true;
-    Render(code, &g);
-    if (g_keptGlyphBytes + g.coverage.size() <= kKeptGlyphBytes) {
-      g.kept = true;
-      g_keptGlyphBytes += g.coverage.size();
-      keptBytes_ += g.coverage.size();
-    } else {
-      g.coverage = std::vector<std::uint8_t>();
-    }
-    return g;
-  }
-
-  const Glyph& ForDrawing(char c) {
-    const Glyph& g = Metrics(c);
-    if (g.kept) return g;
-    Render(static_cast<unsigned char>(c), &scratch_);
-    return scratch_;
-  }
-
-  void Render(unsigned char code, Glyph* g) const {
+  void Render(unsigned char code, Glyph* g) override {
     int fields[kGlyphFields] = {};
     PageRenderGlyph(file_.c_str(), pixelHeight_, code, fields);
     g->left = fields[kLeft];
@@ -251,30 +139,8 @@ class CanvasFont final : public NativeFont {
     std::free(coverage);
   }
 
-  static void Blend(const Glyph& g, int left, int top, const std::uint8_t channel[3],
-                    std::uint8_t* bgr, int stride, int width, int height) {
-    const int firstRow = std::max(0, -top), endRow = std::min(g.rows, height - top);
-    const int firstCol = std::max(0, -left), endCol = std::min(g.width, width - left);
-    for (int row = firstRow; row < endRow; ++row) {
-      std::uint8_t* line = bgr + static_cast<std::ptrdiff_t>(top + row) * stride;
-      for (int col = firstCol; col < endCol; ++col) {
-        const int a = g.coverage[static_cast<std::size_t>(row) * g.width + col];
-        if (a == 0) continue;
-        std::uint8_t* px = line + (left + col) * 3;
-        for (int k = 0; k < 3; ++k) {
-          px[k] =
-              static_cast<std::uint8_t>((channel[k] * a + px[k] * (kOpaque - a) + 127) / kOpaque);
-        }
-      }
-    }
-  }
-
   std::string file_;
   int pixelHeight_;
-  int ascent_;
-  std::array<Glyph, kGlyphSlots> glyphs_{};
-  Glyph scratch_;
-  std::size_t keptBytes_ = 0;
 };
 
 }  // namespace
