@@ -42,6 +42,9 @@ inline constexpr int kMaxPictureSide = 8192;
 // Loads a picture file: with a hint, first as that format; if there is no hint or that fails,
 // by recognising the content. Returns false (and leaves `out` empty) on any failure.
 bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out);
+// Decodes a picture held in memory, as LoadPictureFile does a file's bytes; each backend's
+// decoder provides it. Returns false (and leaves `out` empty) on any failure.
+bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, ImageHint hint, Picture* out);
 // Decodes a PNG file held in memory.
 bool DecodePngMemory(const void* data, std::size_t size, Picture* out);
 // The PNG reader on its own, and the general decoder on its own (which also reads PNG), so that

@@ -84,7 +84,9 @@ bool FromSurface(SDL_Surface* surface, Picture* out) {
   return true;
 }
 
-bool DecodeBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
+}  // namespace
+
+bool DecodePictureBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
   if (bytes.empty()) return false;
   // PNG content goes to the PNG reader, unless the name asks for TGA, which has no signature
   // to rule it out and so is tried first.
@@ -109,28 +111,6 @@ bool DecodeBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Pictur
   return ok;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  unsigned char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes->insert(bytes->end(), buffer, buffer + n);
-  }
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
-
-}  // namespace
-
-bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out) {
-  out->Clear();
-  std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, &bytes)) return false;
-  return DecodeBytes(bytes, hint, out);
-}
-
 bool DecodeWithGeneralDecoder(const unsigned char* data, std::size_t size, Picture* out) {
   out->Clear();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -138,11 +118,6 @@ bool DecodeWithGeneralDecoder(const unsigned char* data, std::size_t size, Pictu
   const bool ok = FromSurface(surface.get(), out);
   if (!ok) out->Clear();
   return ok;
-}
-
-bool DecodePngMemory(const void* data, std::size_t size, Picture* out) {
-  const auto* begin = static_cast<const unsigned char*>(data);
-  return DecodeBytes(std::vector<unsigned char>(begin, begin + size), ImageHint::kPng, out);
 }
 
 }  // namespace tessaril::platform

@@ -189,34 +189,14 @@ bool DecodeHinted(const std::vector<unsigned char>& bytes, ImageHint hint, Pictu
   return false;
 }
 
-bool DecodeBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
+}  // namespace
+
+bool DecodePictureBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
   if (bytes.empty()) return false;
   if (DecodeHinted(bytes, hint, out)) return true;
   const bool ok = DecodeWithGeneralDecoder(bytes.data(), bytes.size(), out);
   if (!ok) out->Clear();
   return ok;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  unsigned char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    bytes->insert(bytes->end(), buffer, buffer + n);
-  }
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  return ok;
-}
-
-}  // namespace
-
-bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out) {
-  out->Clear();
-  std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, &bytes)) return false;
-  return DecodeBytes(bytes, hint, out);
 }
 
 bool DecodePngDirect(const unsigned char* data, std::size_t size, Picture* out) {
@@ -227,11 +207,6 @@ bool DecodePngDirect(const unsigned char* data, std::size_t size, Picture* out) 
 bool DecodeWithGeneralDecoder(const unsigned char* data, std::size_t size, Picture* out) {
   out->Clear();
   return data != nullptr && Decode(data, size, LayoutOf(data, size), out);
-}
-
-bool DecodePngMemory(const void* data, std::size_t size, Picture* out) {
-  const auto* begin = static_cast<const unsigned char*>(data);
-  return DecodeBytes(std::vector<unsigned char>(begin, begin + size), ImageHint::kPng, out);
 }
 
 }  // namespace tessaril::platform
