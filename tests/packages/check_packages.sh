@@ -13,12 +13,6 @@ out="$build_dir/packages"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaril-packages.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
-stop() {  # stop WHAT LOG
-  echo "FAILED: $1"
-  [ -f "$2" ] && tail -n 40 "$2"
-  echo "$passes passed, $((fails + 1)) failed"
-  exit 1
-}
 for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate man identify; do
   command -v "$tool" >/dev/null || stop "$tool is not installed (scripts/packages.txt)" /dev/null
 done

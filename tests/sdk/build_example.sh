@@ -16,13 +16,6 @@ example="$source_dir/examples/hello"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaril-sdk.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
-# A step the rest depends on failed: show its log and stop.
-stop() {  # stop WHAT LOG
-  echo "FAILED: $1"
-  [ -f "$2" ] && tail -n 40 "$2"
-  echo "$passes passed, $((fails + 1)) failed"
-  exit 1
-}
 # jq's verdict on a JSON file; the file is shown when it says no.
 json() {  # json FILE EXPRESSION
   jq -e "$2" "$1" >/dev/null 2>&1 && return 0

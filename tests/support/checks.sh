@@ -14,3 +14,12 @@ report_checks() {
   echo "$passes passed, $fails failed"
   [ "$fails" -eq 0 ]
 }
+
+# A step the rest depends on failed: shows its log's end, the summary with this failure, and
+# ends the run.
+stop() {  # stop WHAT LOG
+  echo "FAILED: $1"
+  [ -f "$2" ] && tail -n 40 "$2"
+  echo "$passes passed, $((fails + 1)) failed"
+  exit 1
+}
