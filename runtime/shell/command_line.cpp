@@ -17,14 +17,10 @@ namespace {
 std::string g_program = "tessaril";
 const char* Program() { return g_program.c_str(); }
 
-constexpr int kDefaultHeadlessFrames = 30;
-// Without --frames a headless replay runs this many frames past the journal's last frame.
-constexpr int kReplayTailFrames = 60;
 constexpr long kMaxFrames = 100000000;
 constexpr int kMaxZoom = 3;
-// Exit statuses: bad command line or journal, and a run whose outputs could not all be written.
-constexpr int kUsageError = 2;
-constexpr int kOutputError = 1;
+// Exit statuses: a run whose outputs could not all be written, and bad command line or journal.
+enum ExitStatus : int { kOutputError = 1, kUsageError = 2 };
 
 struct FrameFile {
   int frame;
@@ -186,38 +182,52 @@ bool TakesValue(const char* a) {
   return false;
 }
 
+// The options whose value is one whole number in a range, and what their message says they take.
+struct NumberOption {
+  const char* name;
+  long lowest;
+  long highest;
+  int Options::*field;
+  const char* takes;
+};
+const NumberOption kNumberOptions[] = {
+    {"--frames", 0, kMaxFrames, &Options::frames, "a whole number"},
+    {"--zoom", 1, kMaxZoom, &Options::zoom, "1, 2 or 3"},
+};
+
+// The options whose value is kept as it is given.
+struct TextOption {
+  const char* name;
+  std::string Options::*field;
+};
+const TextOption kTextOptions[] = {
+    {"--screenshot", &Options::screenshot}, {"--window-screenshot", &Options::windowScreenshot},
+    {"--state", &Options::state},           {"--audio-capture", &Options::audioCapture},
+    {"--folder", &Options::folder},         {"--replay", &Options::replay},
+    {"--control", &Options::control},       {"--record", &Options::record},
+};
+
 // One of kValueOptions with its value; false when the value is wrong.
 bool ParseValue(const char* a, const char* v, Options* o) {
-  long n = 0;
-  if (std::strcmp(a, "--frames") == 0) {
-    if (WholeNumber(v, 0, kMaxFrames, &n)) {
-      o->frames = static_cast<int>(n);
+  for (const NumberOption& option : kNumberOptions) {
+    if (std::strcmp(a, option.name) != 0) continue;
+    long n = 0;
+    if (WholeNumber(v, option.lowest, option.highest, &n)) {
+      o->*option.field = static_cast<int>(n);
       return true;
     }
-    std::fprintf(stderr, "%s: --frames takes a whole number, not '%s'\n", Program(), v);
-    return false;
-  }
-  if (std::strcmp(a, "--zoom") == 0) {
-    if (WholeNumber(v, 1, kMaxZoom, &n)) {
-      o->zoom = static_cast<int>(n);
-      return true;
-    }
-    std::fprintf(stderr, "%s: --zoom takes 1, 2 or 3, not '%s'\n", Program(), v);
+    std::fprintf(stderr, "%s: %s takes %s, not '%s'\n", Program(), a, option.takes, v);
     return false;
   }
   if (std::strcmp(a, "--screenshot-at") == 0) return FrameAndFile(a, v, &o->screenshotsAt);
   if (std::strcmp(a, "--state-at") == 0) return FrameAndFile(a, v, &o->statesAt);
   if (std::strcmp(a, "--gif") == 0) return GifOption(v, &o->gifs);
-  std::string* text = std::strcmp(a, "--screenshot") == 0          ? &o->screenshot
-                      : std::strcmp(a, "--window-screenshot") == 0 ? &o->windowScreenshot
-                      : std::strcmp(a, "--state") == 0             ? &o->state
-                      : std::strcmp(a, "--audio-capture") == 0     ? &o->audioCapture
-                      : std::strcmp(a, "--folder") == 0            ? &o->folder
-                      : std::strcmp(a, "--replay") == 0            ? &o->replay
-                      : std::strcmp(a, "--control") == 0           ? &o->control
-                                                                   : &o->record;
-  *text = v;
-  return true;
+  for (const TextOption& option : kTextOptions) {
+    if (std::strcmp(a, option.name) != 0) continue;
+    o->*option.field = v;
+    return true;
+  }
+  return false;  // not reached: every name of kValueOptions is handled above
 }
 
 // Returns 0 to go on, or an exit code + 1 to stop with.
@@ -324,6 +334,9 @@ bool OpenControl(const Options& o) {
 }
 
 int HeadlessFrames(const Options& o) {
+  constexpr int kDefaultHeadlessFrames = 30;
+  // Without --frames a headless replay runs this many frames past the journal's last frame.
+  constexpr int kReplayTailFrames = 60;
   if (o.frames >= 0) return o.frames;
   if (o.replay.empty()) return kDefaultHeadlessFrames;
   const int last = HostJournalLastFrame();

@@ -1,5 +1,6 @@
 // The embedding interface: windowed and headless entry, injected input, the screen, the sinks.
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -25,9 +26,11 @@
 namespace tessaril {
 namespace {
 
-constexpr int kMousePress = 1;
-constexpr int kMouseMove = 2;
-constexpr int kMouseRelease = 3;
+// The pointer kinds that HostMouse takes, numbered from 1: press, move, release.
+constexpr int kFirstMouseKind = 1;
+constexpr platform::EventKind kMouseKinds[] = {platform::EventKind::kMouseDown,
+                                               platform::EventKind::kMouseMove,
+                                               platform::EventKind::kMouseUp};
 // While a control client is connected the window's loop waits at most this long per turn.
 constexpr unsigned kControlTurnMs = 4;
 
@@ -164,14 +167,9 @@ void HostMouseClicks(int kind, int x, int y, int clicks) {
   event.x = x;
   event.y = y;
   event.clicks = clicks;
-  if (kind == kMousePress)
-    event.kind = platform::EventKind::kMouseDown;
-  else if (kind == kMouseMove)
-    event.kind = platform::EventKind::kMouseMove;
-  else if (kind == kMouseRelease)
-    event.kind = platform::EventKind::kMouseUp;
-  else
-    return;
+  const int index = kind - kFirstMouseKind;
+  if (index < 0 || index >= static_cast<int>(std::size(kMouseKinds))) return;
+  event.kind = kMouseKinds[index];
   HandleEvent(event);
 }
 

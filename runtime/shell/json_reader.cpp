@@ -7,13 +7,15 @@
 namespace tessaril {
 namespace {
 
-constexpr unsigned kHighSurrogateFirst = 0xD800;
-constexpr unsigned kLowSurrogateFirst = 0xDC00;
-constexpr unsigned kSurrogateEnd = 0xE000;
-constexpr unsigned kSurrogateBase = 0x10000;
-constexpr int kSurrogateShift = 10;
-constexpr int kHexDigits = 4;
 constexpr unsigned char kFirstPrintable = 0x20;
+
+// The one-letter escapes of a string and the characters they stand for.
+struct LetterEscape {
+  char letter;
+  char character;
+};
+constexpr LetterEscape kLetterEscapes[] = {{'"', '"'},  {'\\', '\\'}, {'/', '/'},  {'b', '\b'},
+                                           {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'}};
 
 class Reader {
  public:
@@ -134,6 +136,7 @@ class Reader {
   }
 
   bool Hex(unsigned* out) {
+    constexpr int kHexDigits = 4;
     unsigned value = 0;
     for (int i = 0; i < kHexDigits; ++i) {
       const char c = Peek();
@@ -174,6 +177,11 @@ class Reader {
 
   // \uXXXX, with a surrogate pair joined into one character.
   bool Unicode(std::string* out) {
+    constexpr unsigned kHighSurrogateFirst = 0xD800;
+    constexpr unsigned kLowSurrogateFirst = 0xDC00;
+    constexpr unsigned kSurrogateEnd = 0xE000;
+    constexpr unsigned kSurrogateBase = 0x10000;
+    constexpr int kSurrogateShift = 10;
     unsigned code = 0;
     if (!Hex(&code)) return false;
     if (code >= kLowSurrogateFirst && code < kSurrogateEnd) return Fail("a lone low surrogate");
@@ -192,34 +200,17 @@ class Reader {
 
   bool Escape(std::string* out) {
     const char c = Peek();
-    ++pos_;
-    switch (c) {
-      case '"':
-      case '\\':
-      case '/':
-        out->push_back(c);
-        return true;
-      case 'b':
-        out->push_back('\b');
-        return true;
-      case 'f':
-        out->push_back('\f');
-        return true;
-      case 'n':
-        out->push_back('\n');
-        return true;
-      case 'r':
-        out->push_back('\r');
-        return true;
-      case 't':
-        out->push_back('\t');
-        return true;
-      case 'u':
-        return Unicode(out);
-      default:
-        --pos_;
-        return Fail("an unknown escape");
+    if (c == 'u') {
+      ++pos_;
+      return Unicode(out);
     }
+    for (const LetterEscape& escape : kLetterEscapes) {
+      if (c != escape.letter) continue;
+      ++pos_;
+      out->push_back(escape.character);
+      return true;
+    }
+    return Fail("an unknown escape");
   }
 
   bool String(std::string* out) {

@@ -31,6 +31,18 @@ struct Mixer {
 
 Mixer g_mixer;
 
+// The loader's diagnostic for each way a .snd file fails to decode; the file name follows it.
+struct SndFailure {
+  sound::SndStatus status;
+  const char* message;
+};
+constexpr SndFailure kSndFailures[] = {
+    {sound::SndStatus::kTooShort, "AdpcmLoad - File not found - too short"},
+    {sound::SndStatus::kBadFormat, "Adpcm - invalid SND file format"},
+    {sound::SndStatus::kNoMemory, "Adpcm - memory alloc failed"},
+    {sound::SndStatus::kReadError, "SndAddSnd - read error"},
+};
+
 platform::AudioOutput* Output() { return HaveBackend() ? &CurrentBackend().Audio() : nullptr; }
 
 // Reads the .snd file through the document store, writing the loader's diagnostic on failure.
@@ -45,21 +57,9 @@ bool AdpcmLoad(const char* name, std::vector<std::uint8_t>* pcm) {
   };
   const sound::SndStatus status = sound::DecodeSnd(read, pcm);
   DocClose(file);
-  switch (status) {
-    case sound::SndStatus::kOk:
-      return true;
-    case sound::SndStatus::kTooShort:
-      DebugPrint("AdpcmLoad - File not found - too short: %s\n", name);
-      return false;
-    case sound::SndStatus::kBadFormat:
-      DebugPrint("Adpcm - invalid SND file format: %s\n", name);
-      return false;
-    case sound::SndStatus::kNoMemory:
-      DebugPrint("Adpcm - memory alloc failed: %s\n", name);
-      return false;
-    case sound::SndStatus::kReadError:
-      DebugPrint("SndAddSnd - read error: %s\n", name);
-      return false;
+  if (status == sound::SndStatus::kOk) return true;
+  for (const SndFailure& failure : kSndFailures) {
+    if (failure.status == status) DebugPrint("%s: %s\n", failure.message, name);
   }
   return false;
 }
