@@ -2,6 +2,7 @@
 #include "input/buttons.h"
 
 #include "display/views.h"
+#include "input/touch.h"
 #include "shell/tables.h"
 #include "tessaril.h"
 
@@ -10,8 +11,6 @@ namespace {
 
 constexpr const char* kNormalSuffix = "1.png";
 constexpr const char* kPressedSuffix = "2.png";
-constexpr int kEventDown = 1;
-constexpr int kEventUp = 3;
 
 ButtonTable& Table() { return Tables().buttons; }
 

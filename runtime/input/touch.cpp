@@ -9,10 +9,6 @@
 namespace tessaril {
 namespace {
 
-constexpr int kEventDown = 1;
-constexpr int kEventMove = 2;
-constexpr int kEventUp = 3;
-
 TouchTable& Table() { return Tables().touches; }
 
 // Edges are added wide: an area placed near the ends of int must not overflow.

@@ -10,6 +10,9 @@ namespace tessaril {
 
 inline constexpr int kMaxTouches = 1000;
 
+// The events a touch callback is told of, numbered as the app interface gives them.
+enum TouchEvent : int { kEventDown = 1, kEventMove = 2, kEventUp = 3 };
+
 struct TouchArea {
   int x = 0;
   int y = 0;

@@ -107,6 +107,13 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
 class AudioOutput {
  public:
   static constexpr int kEffectChannels = 10;
+  // The rates and channel counts of the two kinds of PCM above.
+  struct PcmFormat {
+    int rate;
+    int channels;
+  };
+  static constexpr PcmFormat kEffectFormat{22050, 1};
+  static constexpr PcmFormat kMusicFormat{44100, 2};
   virtual ~AudioOutput() = default;
   virtual bool Open() = 0;  // false when there is no audio device at all
   virtual void Close() = 0;
@@ -130,6 +137,9 @@ inline constexpr int kSimulatorKeyPause = 5;        // F5: frame clock paused an
 inline constexpr int kSimulatorKeyStep = 6;         // F6: one frame while paused
 inline constexpr int kSimulatorKeyRecord = 9;       // F9: GIF recording started and stopped
 inline constexpr int kSimulatorKeyScreenshot = 12;  // F12: screenshot into the documents
+
+// The control codes of character messages that keys of their own produce.
+enum CharCode : int { kCharBackspace = 8, kCharTab = 9, kCharEnter = 13, kCharEscape = 27 };
 
 struct Event {
   EventKind kind = EventKind::kExpose;

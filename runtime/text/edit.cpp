@@ -1,6 +1,7 @@
 // Edit fields: touch-focused one-line entry with a caret, a grey label and a visible tail.
 #include <cstring>
 
+#include "input/touch.h"
 #include "shell/tables.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
@@ -9,15 +10,8 @@
 namespace tessaril {
 namespace {
 
-constexpr int kFieldHeight = 31;
-constexpr int kRecordOffsetY = 1;
-constexpr int kLabelColour = 0xB4B4B4;
-constexpr int kDefaultNativeFont = 0;
 constexpr int kMaxTyped = 95;  // typed characters; the caret makes 96
 constexpr char kCaret = '|';
-constexpr int kEnter = 13;
-constexpr int kBackspace = 8;
-constexpr int kTouchDown = 1;
 
 EditTable& Table() { return Tables().edits; }
 
@@ -50,7 +44,7 @@ void Focus(int edit) {
 }
 
 int EditTouch(int edit, int event, int, int) {
-  if (event != kTouchDown || !Table().Holds(edit)) return 0;
+  if (event != kEventDown || !Table().Holds(edit)) return 0;
   Focus(edit);
   return 0;
 }
@@ -93,13 +87,13 @@ void EditEndFocus() {
 void EditKeyChar(int code) {
   const int focused = Table().focused;
   if (focused == 0) return;
-  if (code == kEnter) {
+  if (code == platform::kCharEnter) {
     if (Table().callback != nullptr) Table().callback();
     EditEndFocus();
     return;
   }
   Edit& e = Table()[focused];
-  if (code == kBackspace) {
+  if (code == platform::kCharBackspace) {
     Backspace(e);
   } else {
     Type(e, code);
@@ -111,6 +105,10 @@ void EditKeyChar(int code) {
 using tessaril::Table;
 
 int EditAdd(int x, int y, int width) {
+  constexpr int kFieldHeight = 31;
+  constexpr int kRecordOffsetY = 1;
+  constexpr int kLabelColour = 0xB4B4B4;
+  constexpr int kDefaultNativeFont = 0;
   const int handle = Table().Add("EditAdd");
   if (handle == 0) return 0;
   tessaril::Edit& e = Table()[handle];
@@ -118,13 +116,11 @@ int EditAdd(int x, int y, int width) {
   e.x = x;
   e.y = y;
   e.width = width;
-  e.touch = TouchAdd(x, y, width, tessaril::kFieldHeight, tessaril::EditTouch, handle);
-  e.label = TextWinAdd(x, tessaril::WrappingAdd(y, tessaril::kRecordOffsetY), "",
-                       tessaril::kDefaultNativeFont);
-  TextWinSetColor(e.label, tessaril::kLabelColour);
+  e.touch = TouchAdd(x, y, width, kFieldHeight, tessaril::EditTouch, handle);
+  e.label = TextWinAdd(x, tessaril::WrappingAdd(y, kRecordOffsetY), "", kDefaultNativeFont);
+  TextWinSetColor(e.label, kLabelColour);
   e.text[0] = '\0';
-  e.record = TextWinAdd(x, tessaril::WrappingAdd(y, tessaril::kRecordOffsetY), "",
-                        tessaril::kDefaultNativeFont);
+  e.record = TextWinAdd(x, tessaril::WrappingAdd(y, kRecordOffsetY), "", kDefaultNativeFont);
   return handle;
 }
 

@@ -9,17 +9,15 @@ namespace tessaril {
 namespace {
 
 constexpr int kByteMask = 0xFF;  // a character message carries 8 bits
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
 constexpr int kShiftTab = 11;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
 constexpr int kShiftEscape = 31;
 constexpr int kFirstPrintable = 32;
 constexpr int kControlShift = 128;  // other control codes are stored above 127
 
 int MapCode(int code) {
-  if (code == kBackspace || code == kTab || code == kEnter || code == kEscape) return code;
+  if (code == platform::kCharBackspace || code == platform::kCharTab ||
+      code == platform::kCharEnter || code == platform::kCharEscape)
+    return code;
   if (code < kFirstPrintable) return code + kControlShift;
   return code;
 }
@@ -29,9 +27,9 @@ int MapCode(int code) {
 void KeyboardChar(int code, bool shift) {
   int mapped = MapCode(code & kByteMask);
   if (shift) {
-    if (mapped == kTab) mapped = kShiftTab;
-    if (mapped == kEscape) mapped = kShiftEscape;
-  } else if (mapped == kEscape) {
+    if (mapped == platform::kCharTab) mapped = kShiftTab;
+    if (mapped == platform::kCharEscape) mapped = kShiftEscape;
+  } else if (mapped == platform::kCharEscape) {
     TakeExitPath();
     return;
   }

@@ -47,7 +47,7 @@ EM_JS(void, PageReport, (const char* text),
 int main() {
   auto backend = tessaril::platform::CreateWebBackend();
   g_web = backend.get();
-  if (PageWantsCapture()) g_web->StartCapture();
+  if (PageWantsCapture()) g_web->Audio().StartCapture();
   if (PageHasReplay() && !HostReplayJournal(kReplayPath)) PageReport(HostJournalError());
   if (!tessaril::StartRuntime(std::move(backend), "/")) {
     g_web = nullptr;
@@ -110,7 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_screenshot() {
 
 // The capture as WAV bytes; *size receives their count. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_capture(int* size) {
-  g_text = g_web != nullptr ? g_web->CaptureWav() : std::string();
+  g_text = g_web != nullptr ? g_web->Audio().CaptureWav() : std::string();
   *size = static_cast<int>(g_text.size());
   return g_text.data();
 }

@@ -19,7 +19,6 @@ constexpr std::size_t kMinGrowth = 1024 * 1024;
 // Unused room above this is given back when decoding ends.
 constexpr std::size_t kMaxSlack = 1024 * 1024;
 constexpr int kBytesPerSample = 2;
-constexpr long kOutputRate = 44100;
 // No MPEG audio stream decodes to more than this many output bytes per input byte (the lowest
 // bit rate, 8 kbit/s, spread to two channels at 44100 Hz gives about 176).
 constexpr std::size_t kMaxPcmPerInputByte = 192;
@@ -56,9 +55,11 @@ Decoder NewDecoder(std::size_t inputSize) {
   if (!decoder) return nullptr;
   mpg123_handle* mh = decoder.get();
   if (mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0) != MPG123_OK) return nullptr;
-  if (mpg123_param(mh, MPG123_FORCE_RATE, kOutputRate, 0.0) != MPG123_OK) return nullptr;
+  if (mpg123_param(mh, MPG123_FORCE_RATE, AudioOutput::kMusicFormat.rate, 0.0) != MPG123_OK)
+    return nullptr;
   if (mpg123_format_none(mh) != MPG123_OK) return nullptr;
-  if (mpg123_format(mh, kOutputRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK) {
+  if (mpg123_format(mh, AudioOutput::kMusicFormat.rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) !=
+      MPG123_OK) {
     return nullptr;
   }
   if (mpg123_open_feed(mh) != MPG123_OK) return nullptr;

@@ -10,16 +10,15 @@
 namespace tessaril::platform {
 namespace {
 
-constexpr int kOutputRate = 44100;
-constexpr int kEffectRate = 22050;
-constexpr int kOutputChannels = 2;
+// The output mixes at the music's format.
+constexpr int kOutputRate = AudioOutput::kMusicFormat.rate;
+constexpr int kOutputChannels = AudioOutput::kMusicFormat.channels;
 constexpr int kBitsPerSample = 16;
 constexpr int kBytesPerFrame = kOutputChannels * kBitsPerSample / 8;
 // Each 22050 Hz effect sample lasts two output frames.
-constexpr int kUpsample = kOutputRate / kEffectRate;
+constexpr int kUpsample = kOutputRate / AudioOutput::kEffectFormat.rate;
 constexpr int kFullVolume = 100;
 constexpr int kMillisecondsPerSecond = 1000;
-constexpr std::size_t kWavHeaderBytes = 44;
 
 // An effect as the output holds it: a copy upsampled to 44100 Hz stereo.
 struct EffectVoice {
@@ -41,7 +40,9 @@ void PutLittleEndian(std::uint8_t* out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-// The canonical 44-byte header of a PCM WAV file; the offsets are the format's own.
+}  // namespace
+
+// The offsets are the format's own.
 std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t dataBytes) {
   std::array<std::uint8_t, kWavHeaderBytes> h{};
   auto text = [&h](std::size_t at, const char* four) {
@@ -62,6 +63,8 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t dataBytes) {
   PutLittleEndian(&h[40], dataBytes, 4);
   return h;
 }
+
+namespace {
 
 class VirtualAudio : public HeadlessAudio {
  public:

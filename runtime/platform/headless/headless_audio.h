@@ -1,6 +1,8 @@
 // The headless audio output: mixes with the virtual clock and can capture what it mixed.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,5 +24,10 @@ class HeadlessAudio : public AudioOutput {
 };
 
 std::unique_ptr<HeadlessAudio> CreateHeadlessAudio();
+
+// The canonical 44-byte header of a PCM WAV file of the mixer's output (44100 Hz stereo 16-bit)
+// holding `dataBytes` of samples.
+inline constexpr std::size_t kWavHeaderBytes = 44;
+std::array<std::uint8_t, kWavHeaderBytes> WavHeader(std::uint32_t dataBytes);
 
 }  // namespace tessaril::platform

@@ -12,19 +12,17 @@
 namespace tessaril::platform {
 namespace {
 
-constexpr int kDeviceRate = 44100;
-constexpr int kDeviceChannels = 2;
+// The device plays the music's format; effects are converted to it.
+constexpr AudioOutput::PcmFormat kDevice = AudioOutput::kMusicFormat;
 constexpr int kDeviceBufferFrames = 1024;
-constexpr int kEffectRate = 22050;
-constexpr int kEffectChannelCount = 1;
 // Effects use mixer channels 0..9 under their own numbers; music plays on the next one.
 constexpr int kMusicChannel = AudioOutput::kEffectChannels;
 constexpr int kMixerChannels = kMusicChannel + 1;
-constexpr int kDeviceFrameBytes = kDeviceChannels * 2;
+constexpr int kDeviceFrameBytes = kDevice.channels * 2;
 constexpr int kFullVolume = 100;
 constexpr const char* kFallbackDriver = "dummy";
 
-constexpr std::uint64_t kEffectBytesPerSecond = kEffectRate * 2;
+constexpr std::uint64_t kEffectBytesPerSecond = AudioOutput::kEffectFormat.rate * 2;
 // The converter measures buffers in int and needs room for the converted size (four times the
 // input, with working space): larger effects are refused.
 constexpr std::size_t kMaxEffectBytes = INT32_MAX / 8;
@@ -143,7 +141,7 @@ class SdlAudio : public AudioOutput {
       return false;
     }
     // The last 0 forbids any change of rate, format or channel count.
-    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kDeviceBufferFrames,
+    if (Mix_OpenAudioDevice(kDevice.rate, AUDIO_S16SYS, kDevice.channels, kDeviceBufferFrames,
                             nullptr, 0) == 0) {
       return true;
     }
@@ -164,8 +162,8 @@ class SdlAudio : public AudioOutput {
   static bool Convert(const std::int16_t* pcm, std::size_t bytes, EffectBuffer* out) {
     if (pcm == nullptr || bytes == 0 || bytes > kMaxEffectBytes) return false;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, kEffectChannelCount, kEffectRate, AUDIO_S16SYS,
-                          kDeviceChannels, kDeviceRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16LSB, kEffectFormat.channels, kEffectFormat.rate,
+                          AUDIO_S16SYS, kDevice.channels, kDevice.rate) < 0) {
       return false;
     }
     cvt.len = static_cast<int>(bytes);

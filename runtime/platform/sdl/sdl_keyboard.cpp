@@ -5,15 +5,8 @@
 namespace tessaril::platform {
 namespace {
 
-constexpr int kBackspace = 8;
 constexpr int kCtrlBackspace = 127;
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
 constexpr int kCtrlEnter = 10;
-constexpr int kEscape = 27;
-constexpr int kCtrlLeftBracket = 27;
-constexpr int kCtrlBackslash = 28;
-constexpr int kCtrlRightBracket = 29;
 constexpr unsigned kLatin1Max = 0xFF;
 
 void Push(std::deque<Event>* out, int code, bool shift) {
@@ -61,22 +54,25 @@ int ControlCode(const SDL_Keysym& key) {
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   switch (key.sym) {
     case SDLK_BACKSPACE:
-      return ctrl ? kCtrlBackspace : kBackspace;
+      return ctrl ? kCtrlBackspace : kCharBackspace;
     case SDLK_TAB:
-      return kTab;
+      return kCharTab;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return ctrl ? kCtrlEnter : kEnter;
+      return ctrl ? kCtrlEnter : kCharEnter;
     case SDLK_ESCAPE:
-      return kEscape;
+      return kCharEscape;
     default:
       break;
   }
   if (!ctrl) return -1;
-  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym - SDLK_a + 1;
-  if (key.sym == SDLK_LEFTBRACKET) return kCtrlLeftBracket;
-  if (key.sym == SDLK_BACKSLASH) return kCtrlBackslash;
-  if (key.sym == SDLK_RIGHTBRACKET) return kCtrlRightBracket;
+  // Ctrl with a letter or a bracket key gives the ASCII control code: the low five bits of the
+  // key's character (Ctrl+A 1 to Ctrl+Z 26, Ctrl+[ 27, Ctrl+\ 28, Ctrl+] 29).
+  constexpr int kControlCodeBits = 0x1F;
+  const bool letter = key.sym >= SDLK_a && key.sym <= SDLK_z;
+  const bool bracket =
+      key.sym == SDLK_LEFTBRACKET || key.sym == SDLK_BACKSLASH || key.sym == SDLK_RIGHTBRACKET;
+  if (letter || bracket) return key.sym & kControlCodeBits;
   return -1;
 }
 

@@ -16,14 +16,12 @@
 namespace tessaril::platform {
 namespace {
 
-constexpr int kChannels = 2;
-constexpr int kRate = 44100;
-constexpr int kBytesPerFrame = 4;
+constexpr int kChannels = AudioOutput::kMusicFormat.channels;
+constexpr int kRate = AudioOutput::kMusicFormat.rate;
 // A quarter of a second of sound: several of the page's audio callbacks and frames, so neither
 // runs dry in normal operation, and the most delay the ring can add.
 constexpr std::size_t kRingFrames = kRate / 4;
 constexpr float kSampleScale = 1.0f / 32768.0f;
-constexpr std::size_t kWavHeaderBytes = 44;
 
 class RingAudio;
 RingAudio* g_active = nullptr;
@@ -63,22 +61,12 @@ class RingAudio : public WebAudio {
     captured_.clear();
   }
 
-  // The canonical 44-byte PCM header, then the samples, little-endian.
+  // The mixer's WAV header, then the samples, little-endian.
   std::string CaptureWav() const override {
     const auto dataBytes = static_cast<std::uint32_t>(captured_.size() * sizeof(std::int16_t));
-    std::string wav(kWavHeaderBytes + dataBytes, '\0');
-    wav.replace(0, 4, "RIFF");
-    PutLittleEndian(&wav, 4, dataBytes + kWavHeaderBytes - 8, 4);
-    wav.replace(8, 8, "WAVEfmt ");
-    PutLittleEndian(&wav, 16, 16, 4);  // size of the format block
-    PutLittleEndian(&wav, 20, 1, 2);   // integer PCM
-    PutLittleEndian(&wav, 22, kChannels, 2);
-    PutLittleEndian(&wav, 24, kRate, 4);
-    PutLittleEndian(&wav, 28, kRate * kBytesPerFrame, 4);
-    PutLittleEndian(&wav, 32, kBytesPerFrame, 2);
-    PutLittleEndian(&wav, 34, 16, 2);  // bits per sample
-    wav.replace(36, 4, "data");
-    PutLittleEndian(&wav, 40, dataBytes, 4);
+    const auto header = WavHeader(dataBytes);
+    std::string wav(header.begin(), header.end());
+    wav.resize(kWavHeaderBytes + dataBytes, '\0');
     for (std::size_t i = 0; i < captured_.size(); ++i) {
       PutLittleEndian(&wav, kWavHeaderBytes + 2 * i, static_cast<std::uint16_t>(captured_[i]), 2);
     }

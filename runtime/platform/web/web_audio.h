@@ -14,7 +14,9 @@ class WebAudio : public AudioOutput {
  public:
   // Mixes `ms` milliseconds of sound into the ring (and the capture).
   virtual void Advance(std::uint32_t ms) = 0;
+  // Keeps everything the mixer plays from now on for CaptureWav.
   virtual void StartCapture() = 0;
+  // Everything kept so far as a 44100 Hz stereo 16-bit WAV file's bytes.
   virtual std::string CaptureWav() const = 0;
 };
 

@@ -111,15 +111,13 @@ class Web : public WebBackend {
     PageMessageBox(caption, text);
   }
   void DebugOutput(const char* text) override { PageDebugOutput(text); }
-  AudioOutput& Audio() override { return *audio_; }
+  WebAudio& Audio() override { return *audio_; }
   void DocumentClosed() override { PageStoreDocuments(); }
 
   void AdvanceClock(std::uint32_t ms) override {
     clock_ += ms;
     audio_->Advance(ms);
   }
-  void StartCapture() override { audio_->StartCapture(); }
-  std::string CaptureWav() override { return audio_->CaptureWav(); }
 
  private:
   std::uint32_t clock_ = 0;

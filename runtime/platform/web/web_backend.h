@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/platform.h"
+#include "platform/web/web_audio.h"
 
 namespace tessaril::platform {
 
@@ -15,10 +15,8 @@ namespace tessaril::platform {
 class WebBackend : public Backend {
  public:
   virtual void AdvanceClock(std::uint32_t ms) = 0;
-  // Keeps everything the mixer plays from now on for CaptureWav.
-  virtual void StartCapture() = 0;
-  // Everything kept so far as a 44100 Hz stereo 16-bit WAV file's bytes.
-  virtual std::string CaptureWav() = 0;
+  // The page's sound, with its capture.
+  WebAudio& Audio() override = 0;
 };
 
 std::unique_ptr<WebBackend> CreateWebBackend();
