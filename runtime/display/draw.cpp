@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kBytesPerPixel = 3;
 constexpr int kOpaque = 255;
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kFullTurn = 360;
-constexpr int kQuarterTurn = 90;
-// Sizes of a turned picture are rounded up, but not for rounding noise of the sine and cosine.
-constexpr double kSizeEpsilon = 1e-6;
 
 int RowBytes(int width) { return (width * kBytesPerPixel + 3) & ~3; }
 
@@ -301,6 +296,9 @@ inline void Sample(const platform::Picture& s, std::int64_t px, std::int64_t py,
 std::int64_t ToFixed(double v) { return static_cast<std::int64_t>(std::llround(v * kCoordOne)); }
 
 void TurnBilinear(const platform::Picture& s, int degrees, platform::Picture* out) {
+  constexpr double kPi = 3.14159265358979323846;
+  // Sizes of a turned picture are rounded up, but not for rounding noise of the sine and cosine.
+  constexpr double kSizeEpsilon = 1e-6;
   const double theta = degrees * kPi / 180.0;
   const double c = std::cos(theta);
   const double si = std::sin(theta);
@@ -336,9 +334,13 @@ void TurnBilinear(const platform::Picture& s, int degrees, platform::Picture* ou
 
 }  // namespace
 
-int TurnOf(int degrees) { return ((degrees % kFullTurn) + kFullTurn) % kFullTurn; }
+int TurnOf(int degrees) {
+  constexpr int kFullTurn = 360;
+  return ((degrees % kFullTurn) + kFullTurn) % kFullTurn;
+}
 
 void RotatePicture(const platform::Picture& source, int degrees, platform::Picture* out) {
+  constexpr int kQuarterTurn = 90;
   out->Clear();
   if (source.Empty()) return;
   const int turn = TurnOf(degrees);

@@ -14,14 +14,6 @@
 namespace tessaril {
 namespace {
 
-constexpr long kMaxCoordinate = 10000;  // as in journals
-constexpr long kMaxCode = 255;
-constexpr long kMaxClicks = 2;
-constexpr long kMaxStepFrames = 1000000;
-constexpr long kMaxFrame = 100000000;
-constexpr long kMaxTimeoutMs = 3600000;
-constexpr int kDefaultTimeoutMs = 10000;
-
 struct RequestState {
   bool headless = false;
   bool paused = false;  // headless only: the window has the frame clock's own flag
@@ -75,6 +67,7 @@ bool Whole(const Fields& fields, const char* name, long lo, long hi, const long*
 }
 
 bool Point(const Fields& fields, int* x, int* y, std::string* error) {
+  constexpr long kMaxCoordinate = 10000;  // as in journals
   return Whole(fields, "x", -kMaxCoordinate, kMaxCoordinate, nullptr, x, error) &&
          Whole(fields, "y", -kMaxCoordinate, kMaxCoordinate, nullptr, y, error);
 }
@@ -93,6 +86,7 @@ std::string PointerLine(const char* word, int x, int y) {
 
 // A pointer request ends a held tilt: its press and release are the pointer's own.
 std::string Pointer(const char* word, const Fields& fields) {
+  constexpr long kMaxClicks = 2;
   int x = 0, y = 0, clicks = 1;
   std::string error;
   if (!Point(fields, &x, &y, &error)) return Error(error);
@@ -105,6 +99,7 @@ std::string Pointer(const char* word, const Fields& fields) {
 }
 
 std::string Char(const Fields& fields) {
+  constexpr long kMaxCode = 255;
   int code = 0, shift = 0;
   std::string error;
   const long zero = 0;
@@ -261,6 +256,7 @@ bool Reached(int frame) { return HostFrameCount() >= frame; }
 // "step": headless and in the paused window the frames run now; in the running window the
 // answer waits until they have run at the clock's pace.
 bool Step(const Fields& fields, ControlPending* pending, std::string* reply) {
+  constexpr long kMaxStepFrames = 1000000;
   int frames = 0;
   std::string error;
   const long one = 1;
@@ -284,6 +280,9 @@ bool Step(const Fields& fields, ControlPending* pending, std::string* reply) {
 }
 
 bool Wait(const Fields& fields, ControlPending* pending, std::string* reply) {
+  constexpr long kMaxFrame = 100000000;
+  constexpr long kMaxTimeoutMs = 3600000;
+  constexpr int kDefaultTimeoutMs = 10000;
   int frame = 0, timeout = 0;
   std::string error;
   const long fallback = kDefaultTimeoutMs;

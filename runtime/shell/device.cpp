@@ -14,13 +14,8 @@ namespace tessaril {
 namespace {
 
 constexpr float kAccelPerPixel = 0.02f;
-// The reading is the exact product of the stored single-precision value and 1000, truncated:
-// a ten-pixel tilt reads 199 and a one-pixel tilt 19 (a single-precision product would round
-// 19.9999996 up to 20).
-constexpr double kAccelReadingScale = 1000.0;
-constexpr int kAllowPortrait = 1;
-constexpr int kAllowLandscape = 2;
-constexpr int kAllowBoth = 3;
+// The orientations an app allows, as AutoRotateInit takes them.
+enum AllowedOrientations : int { kAllowPortrait = 1, kAllowLandscape = 2, kAllowBoth = 3 };
 
 struct DeviceState {
   bool landscape = false;
@@ -46,6 +41,10 @@ bool OutsideDragFree(const DeviceGeometry& g, int px, int py) {
 }
 
 int AccelReading(float value) {
+  // The reading is the exact product of the stored single-precision value and 1000, truncated:
+  // a ten-pixel tilt reads 199 and a one-pixel tilt 19 (a single-precision product would round
+  // 19.9999996 up to 20).
+  constexpr double kAccelReadingScale = 1000.0;
   return static_cast<int>(static_cast<double>(value) * kAccelReadingScale);
 }
 

@@ -7,9 +7,6 @@
 
 namespace tessaril {
 namespace {
-constexpr std::uint32_t kMultiplier = 9301;
-constexpr std::uint32_t kIncrement = 49297;
-constexpr std::uint32_t kModulus = 233280;
 constexpr std::uint32_t kStartState = 1;
 
 std::uint32_t g_state = kStartState;
@@ -25,6 +22,9 @@ void RandomSeedFromFrame(void) { tessaril::g_state = tessaril::FrameCounter(); }
 
 int RandomGet(int range) {
   using namespace tessaril;
+  constexpr std::uint32_t kMultiplier = 9301;
+  constexpr std::uint32_t kIncrement = 49297;
+  constexpr std::uint32_t kModulus = 233280;
   // All arithmetic is unsigned 32-bit: products keep only their low 32 bits.
   g_state = (g_state * kMultiplier + kIncrement) % kModulus;
   const std::uint32_t scaled = g_state * static_cast<std::uint32_t>(range);

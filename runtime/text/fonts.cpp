@@ -10,12 +10,14 @@
 namespace tessaril {
 namespace {
 
-constexpr int kFirstGlyph = 32;
-constexpr int kLastGlyph = 126;
-constexpr int kDefaultSize = 18;
-constexpr int kDefaultColour = 0x000000;
-constexpr const char* kDefaultFace = "Arial";
-constexpr const char* kDefaultStyle = "Regular";
+// The native font in slot 0; edit fields measure with its face and size.
+struct DefaultFont {
+  const char* face;
+  const char* style;
+  int size;
+  int colour;
+};
+constexpr DefaultFont kDefaultFont = {"Arial", "Regular", 18, 0x000000};
 
 FontTable& Fonts() { return Tables().fonts; }
 NativeFontTable& Natives() { return Tables().nativeFonts; }
@@ -62,7 +64,7 @@ Style StyleOf(const char* styleWord) {
 // Resolves the face word and style word into the platform face name (Arial when unknown).
 void ResolveFaceName(const char* faceWord, const char* styleWord, char* faceName) {
   const Style style = StyleOf(styleWord);
-  StrCopy(faceName, kDefaultFace);
+  StrCopy(faceName, kDefaultFont.face);
   char lower[kStringBufferBytes];
   StrCopyLower(lower, faceWord != nullptr ? faceWord : "");
   for (const FaceEntry& entry : kFaces) {
@@ -116,7 +118,7 @@ int FontCount() { return Fonts().Count(); }
 int NativeFontCount() { return Natives().Count(); }
 
 void CreateMeasuringFont() {
-  Fonts().measuring = MakePlatformFont(kDefaultFace, kDefaultSize, "CreateMeasuringFont");
+  Fonts().measuring = MakePlatformFont(kDefaultFont.face, kDefaultFont.size, "CreateMeasuringFont");
 }
 
 const char* NativeFontFaceName(int index) {
@@ -146,8 +148,11 @@ int FontAdd(const char* folder) {
   // A full table loads nothing.
   const int handle = Fonts().Add("FontAdd");
   if (handle == 0) return 0;
+  // A glyph folder holds the printable ASCII characters.
+  constexpr int kFirstGlyph = 32;
+  constexpr int kLastGlyph = 126;
   tessaril::Font& font = Fonts()[handle];
-  for (int code = tessaril::kFirstGlyph; code <= tessaril::kLastGlyph; ++code) {
+  for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
     char name[kStringBufferBytes];
     tessaril::GlyphName(folder, code, name);
     font.glyphs[code] = ImageAdd(name);
@@ -180,6 +185,7 @@ int FontNativeGetColor(int index) {
 }
 
 void FontNativeInit(void) {
-  tessaril::FillNative(Natives()[0], tessaril::kDefaultFace, tessaril::kDefaultStyle,
-                       tessaril::kDefaultSize, tessaril::kDefaultColour, "FontNativeInit");
+  const tessaril::DefaultFont& font = tessaril::kDefaultFont;
+  tessaril::FillNative(Natives()[0], font.face, font.style, font.size, font.colour,
+                       "FontNativeInit");
 }

@@ -19,15 +19,6 @@ namespace {
 // The window's place on the desktop: its top-left corner.
 constexpr int kWindowLeft = 0;
 constexpr int kWindowTop = 0;
-// How long to let a window manager settle the shown window before placing it again.
-constexpr Uint32 kWindowManagerSettleMs = 150;
-constexpr Uint32 kSettleStepMs = 10;
-// How often a manual window move reads the pointer.
-constexpr Uint32 kDragPollMs = 5;
-// A remembered place is taken only if this much of the window (in both directions) lies on
-// one screen, enough to take hold of it and drag it back.
-constexpr int kMinVisiblePixels = 64;
-constexpr Uint8 kOpaque = 255;
 
 // Xlib's default error handler ends the process. Requests that race with the window's
 // destruction at close (SDL's input method and event code still name the old window) are
@@ -113,7 +104,9 @@ class SdlBackend : public Backend {
     // A shaped window starts far off the desktop; place it ourselves.
     SDL_SetWindowPosition(window_, left, top);
     if (!windowManager_) return;
-    // A window manager adds its frame offset late; place the window again once it has.
+    // A window manager adds its frame offset late; place the window again once it has settled.
+    constexpr Uint32 kWindowManagerSettleMs = 150;
+    constexpr Uint32 kSettleStepMs = 10;
     const Uint32 until = SDL_GetTicks() + kWindowManagerSettleMs;
     while (SDL_TICKS_PASSED(until, SDL_GetTicks()) == SDL_FALSE) {
       SDL_PumpEvents();
@@ -197,6 +190,7 @@ class SdlBackend : public Backend {
   // The mask has exactly the window's size (SDL refuses any other); the shape's rectangles
   // are opaque in it, everything else transparent. Changing it needs no new window.
   void SetShape(const ShapeRect* rects, int count) override {
+    constexpr Uint8 kOpaque = 255;
     if (window_ == nullptr || mask_ == nullptr || SDL_IsShapedWindow(window_) == SDL_FALSE) {
       return;
     }
@@ -223,6 +217,7 @@ class SdlBackend : public Backend {
   // window-relative position does not change, which is exactly the case while following).
   // Like a desktop's own move loop, this holds up the frame clock until the release.
   void BeginWindowDrag() override {
+    constexpr Uint32 kDragPollMs = 5;  // how often the move reads the pointer
     if (window_ == nullptr) return;
     int startX = 0, startY = 0, buttons = 0;
     if (!ReadPointer(&startX, &startY, &buttons)) return;
@@ -266,7 +261,10 @@ class SdlBackend : public Backend {
 
   // Whether a window with its top-left corner at (x, y) would show enough of itself on one of
   // the screens.
+  // A remembered place is taken only if enough of the window (in both directions) lies on one
+  // screen to take hold of it and drag it back.
   bool Reachable(int x, int y) const {
+    constexpr int kMinVisiblePixels = 64;
     const int screens = SDL_GetNumVideoDisplays();
     for (int i = 0; i < screens; ++i) {
       SDL_Rect bounds;
