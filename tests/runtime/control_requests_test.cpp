@@ -113,6 +113,7 @@ TEST(FlatJsonTest, ReadsEveryKindOfValue) {
   using K = tessaril::JsonKind;
   const std::vector<GoodJson> cases = {
       {R"( {"s" : "a\"b\\c\/d\n\t"} )", "s", K::kString, "a\"b\\c/d\n\t", 0, false},
+      {R"({"s":"\b\f\r"})", "s", K::kString, "\b\f\r", 0, false},
       {R"({"s":"\u00e9\u20ac"})", "s", K::kString, "\xC3\xA9\xE2\x82\xAC", 0, false},
       {R"({"s":"\ud83d\ude00"})", "s", K::kString, "\xF0\x9F\x98\x80", 0, false},
       {R"({"n":-0})", "n", K::kNumber, "", 0, false},
@@ -149,6 +150,7 @@ TEST(FlatJsonTest, SaysWhatIsWrongAndWhere) {
       {R"({"a":"x)", "the string does not end at byte 8"},
       {"{\"a\":\"x\ty\"}", "a control character in a string at byte 8"},
       {R"({"a":"\x"})", "an unknown escape at byte 8"},
+      {R"({"a":"\)", "an unknown escape at byte 8"},
       {R"({"a":"\u12"})", "expected four hex digits after \\u at byte 11"},
       {R"({"a":"\udc00"})", "a lone low surrogate at byte 13"},
       {R"({"a":"\ud800x"})", "a high surrogate without its low one at byte 13"},
