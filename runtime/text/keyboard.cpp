@@ -16,8 +16,9 @@ constexpr int kControlShift = 128;  // other control codes are stored above 127
 
 int MapCode(int code) {
   if (code == platform::kCharBackspace || code == platform::kCharTab ||
-      code == platform::kCharEnter || code == platform::kCharEscape)
+      code == platform::kCharEnter || code == platform::kCharEscape) {
     return code;
+  }
   if (code < kFirstPrintable) return code + kControlShift;
   return code;
 }

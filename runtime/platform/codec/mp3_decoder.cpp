@@ -55,8 +55,9 @@ Decoder NewDecoder(std::size_t inputSize) {
   if (!decoder) return nullptr;
   mpg123_handle* mh = decoder.get();
   if (mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0) != MPG123_OK) return nullptr;
-  if (mpg123_param(mh, MPG123_FORCE_RATE, AudioOutput::kMusicFormat.rate, 0.0) != MPG123_OK)
+  if (mpg123_param(mh, MPG123_FORCE_RATE, AudioOutput::kMusicFormat.rate, 0.0) != MPG123_OK) {
     return nullptr;
+  }
   if (mpg123_format_none(mh) != MPG123_OK) return nullptr;
   if (mpg123_format(mh, AudioOutput::kMusicFormat.rate, MPG123_STEREO, MPG123_ENC_SIGNED_16) !=
       MPG123_OK) {
