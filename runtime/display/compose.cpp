@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
 #include <vector>
 
 #include "display/changed_areas.h"
+#include "display/dirty_tiles.h"
 #include "display/images.h"
 #include "display/overlay.h"
 #include "display/turn_cache.h"
@@ -21,8 +25,10 @@ namespace {
 constexpr int kOpaque = 255;
 // Views scaled larger than this draw by scaling each frame instead of keeping a copy.
 constexpr long long kMaxScaledCopyPixels = 1024 * 1024;
-// Beyond this many changed rectangles a frame redraws one rectangle around them all.
-constexpr std::size_t kMostRedrawnRects = 16;
+// Kept lists of a picture's drawn tiles beyond this many are all dropped and made again.
+constexpr std::size_t kMostKeptTileLists = 512;
+
+using TileList = std::shared_ptr<const std::vector<ClipRect>>;
 
 // What one view puts on the screen in a frame: the drawing's inputs, enough to tell whether the
 // next frame draws the same pixels there.
@@ -42,7 +48,11 @@ struct Placed {
   int w = 0;
   int h = 0;
   ClipRect bounds{0, 0, 0, 0};  // the part of the screen it covers
+  TileList drawnTiles;          // where in the picture it draws anything; null: all of bounds
 };
+
+// A picture drawn at its own size is told by these; the list of its drawn tiles is kept.
+using TileKey = std::tuple<const platform::Picture*, int, unsigned, int, int, int>;
 
 struct Composition {
   Surface screen;
@@ -54,9 +64,11 @@ struct Composition {
   ClipRect shownClip{0, 0, 0, 0};
   std::vector<Placed> shown;  // by view handle
   std::vector<Placed> placing;
-  std::vector<ClipRect> redrawn;  // this frame's redrawn rectangles, on the screen
+  std::vector<int> drawing;  // the handles of this frame's views that draw anything
+  std::map<TileKey, TileList> tileLists;
+  DirtyTiles redrawn;  // where this frame draws the screen again
   // Where the screen changed since it was last copied into the window; whole when not known.
-  std::vector<ClipRect> uncopied;
+  DirtyTiles uncopied;
   bool uncopiedWhole = true;
   // Where the window's picture of the screen changed since it was last sent; whole when not
   // known, as after the skin was painted over it.
@@ -131,13 +143,12 @@ bool SameDrawing(const Placed& a, const Placed& b) {
 
 // The rectangle a picture drawn at (x, y) with size w x h covers on the screen; wide sums, as a
 // place near the ends of int must not overflow.
-ClipRect Cover(int x, int y, int w, int h, const ClipRect& screen) {
+ClipRect Cover(long long x, long long y, int w, int h, const ClipRect& screen) {
   const auto clamp = [](long long v, int lo, int hi) {
     return static_cast<int>(std::min<long long>(std::max<long long>(v, lo), hi));
   };
   return {clamp(x, screen.left, screen.right), clamp(y, screen.top, screen.bottom),
-          clamp(static_cast<long long>(x) + w, screen.left, screen.right),
-          clamp(static_cast<long long>(y) + h, screen.top, screen.bottom)};
+          clamp(x + w, screen.left, screen.right), clamp(y + h, screen.top, screen.bottom)};
 }
 
 bool Empty(const ClipRect& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -190,6 +201,22 @@ void PlacePicture(View& v, const platform::Picture& picture, Placed* p) {
   p->picture = copied ? &ScaledCopy(v, picture) : &picture;
 }
 
+// Where a picture drawn at its own size draws anything: most sprites are largely transparent,
+// and a moving one changes only the tiles it draws in. Null where all of its bounds count.
+TileList DrawnTilesOf(const Placed& p, int w, int h) {
+  const platform::Picture& picture = *p.picture;
+  if (p.handedOut || w != picture.width || h != picture.height) return nullptr;
+  if (!picture.HasAlpha() && !picture.hasKey) return nullptr;
+  std::map<TileKey, TileList>& lists = Surfaces().tileLists;
+  const TileKey key{p.picture, p.image, p.generation, p.angle, w, h};
+  const auto found = lists.find(key);
+  if (found != lists.end()) return found->second;
+  if (lists.size() >= kMostKeptTileLists) lists.clear();
+  TileList list = std::make_shared<const std::vector<ClipRect>>(DrawnTiles(picture));
+  lists.emplace(key, list);
+  return list;
+}
+
 // What the view draws this frame, making its scaled or turned copy when it needs a new one.
 Placed Place(int handle, const ClipRect& screen) {
   View& v = ViewAt(handle);
@@ -216,6 +243,7 @@ Placed Place(int handle, const ClipRect& screen) {
   const int h = p.h < 0 ? p.picture->height : p.h;
   p.bounds = Cover(p.x, p.y, w, h, screen);
   p.drawn = !Empty(p.bounds);
+  if (p.drawn) p.drawnTiles = DrawnTilesOf(p, w, h);
   return p;
 }
 
@@ -283,35 +311,22 @@ bool SameClip(const ClipRect& a, const ClipRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-ClipRect Around(const ClipRect& a, const ClipRect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-// Adds a rectangle to a list of rectangles that do not overlap, joining those it overlaps; past
-// kMostRedrawnRects the list becomes the one rectangle around them all.
-void AddRect(std::vector<ClipRect>* rects, ClipRect r) {
-  if (Empty(r)) return;
-  for (std::size_t i = 0; i < rects->size();) {
-    if (Overlap((*rects)[i], r)) {
-      r = Around(r, (*rects)[i]);
-      rects->erase(rects->begin() + static_cast<std::ptrdiff_t>(i));
-      i = 0;
-      continue;
-    }
-    ++i;
+// Marks where a view draws: the tiles of its picture that draw anything, or all its bounds.
+void MarkDrawn(const Placed& p, const ClipRect& whole, DirtyTiles* tiles) {
+  if (p.drawnTiles == nullptr) {
+    tiles->Mark(p.bounds);
+    return;
   }
-  rects->push_back(r);
-  if (rects->size() <= kMostRedrawnRects) return;
-  ClipRect all = rects->front();
-  for (const ClipRect& each : *rects) all = Around(all, each);
-  rects->assign(1, all);
+  for (const ClipRect& t : *p.drawnTiles) {
+    tiles->Mark(Cover(static_cast<long long>(p.x) + t.left, static_cast<long long>(p.y) + t.top,
+                      t.right - t.left, t.bottom - t.top, whole));
+  }
 }
 
-// Where this frame's views draw otherwise than the last frame's: both places of every view whose
-// drawing changed; the whole screen when a text changed, as its extent is not kept.
+// Marks where this frame's views draw otherwise than the last frame's: both places of every
+// view whose drawing changed; the whole screen when a text changed, as its extent is not kept.
 void FindChanges(const std::vector<Placed>& before, const std::vector<Placed>& now,
-                 const ClipRect& whole, std::vector<ClipRect>* rects) {
+                 const ClipRect& whole, DirtyTiles* tiles) {
   const Placed nothing;
   const std::size_t n = std::max(before.size(), now.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -319,16 +334,17 @@ void FindChanges(const std::vector<Placed>& before, const std::vector<Placed>& n
     const Placed& b = i < now.size() ? now[i] : nothing;
     if (SameDrawing(a, b)) continue;
     if ((a.drawn && a.text) || (b.drawn && b.text)) {
-      rects->assign(1, whole);
+      tiles->MarkAll();
       return;
     }
-    if (a.drawn) AddRect(rects, a.bounds);
-    if (b.drawn) AddRect(rects, b.bounds);
+    if (a.drawn) MarkDrawn(a, whole, tiles);
+    if (b.drawn) MarkDrawn(b, whole, tiles);
   }
 }
 
-void Redraw(const std::vector<Placed>& placed, const ClipRect& r, bool clear) {
-  Surface& screen = Surfaces().screen;
+void Redraw(const ClipRect& r, bool clear) {
+  Composition& c = Surfaces();
+  Surface& screen = c.screen;
   const int right = std::min(r.right, screen.capacityWidth);
   if (clear && r.left >= 0 && right > r.left) {
     for (int y = std::max(r.top, 0); y < r.bottom && y < screen.capacityHeight; ++y) {
@@ -336,15 +352,7 @@ void Redraw(const std::vector<Placed>& placed, const ClipRect& r, bool clear) {
                   static_cast<std::size_t>(right - r.left) * 3);
     }
   }
-  for (const Placed& p : placed) {
-    if (p.drawn) Draw(p, r);
-  }
-}
-
-void NoteUncopied(const std::vector<ClipRect>& rects) {
-  Composition& c = Surfaces();
-  if (c.uncopiedWhole) return;
-  for (const ClipRect& r : rects) AddRect(&c.uncopied, r);
+  for (const int view : c.drawing) Draw(c.placing[static_cast<std::size_t>(view)], r);
 }
 
 }  // namespace
@@ -355,22 +363,26 @@ void DrawViews() {
   c.clearPending = false;
   const ClipRect whole = ScreenClip();
   c.placing.assign(static_cast<std::size_t>(std::max(ViewCount(), 1)), Placed());
+  c.drawing.clear();
   for (int view = 1; view < ViewCount(); ++view) {
-    if (ViewAt(view).visible != 0) c.placing[static_cast<std::size_t>(view)] = Place(view, whole);
+    if (ViewAt(view).visible == 0) continue;
+    Placed& p = c.placing[static_cast<std::size_t>(view)];
+    p = Place(view, whole);
+    if (p.drawn) c.drawing.push_back(view);
   }
-  c.redrawn.clear();
+  c.redrawn.Reset(whole.right, whole.bottom);
   if (clear && c.screenKnown && SameClip(whole, c.shownClip)) {
     FindChanges(c.shown, c.placing, whole, &c.redrawn);
   } else {
-    c.redrawn.assign(1, whole);
+    c.redrawn.MarkAll();
   }
   const bool cleared = clear && !FirstViewCoversScreen();
-  for (const ClipRect& r : c.redrawn) Redraw(c.placing, r, cleared);
+  for (const ClipRect& r : c.redrawn.Rects()) Redraw(r, cleared);
   std::swap(c.shown, c.placing);
   // Without a clear the views were drawn over what was there: the screen is no longer known.
   c.screenKnown = clear;
   c.shownClip = whole;
-  NoteUncopied(c.redrawn);
+  if (!c.uncopiedWhole) c.uncopied.Add(c.redrawn);
 }
 
 void CopyScreenToWindow() {
@@ -379,10 +391,11 @@ void CopyScreenToWindow() {
   const bool moved = screen.x != c.copiedScreen.x || screen.y != c.copiedScreen.y ||
                      screen.width != c.copiedScreen.width || screen.height != c.copiedScreen.height;
   if (c.uncopiedWhole || moved) {
-    c.uncopied.assign(1, ScreenClip());
+    c.uncopied.Reset(screen.width, screen.height);
+    c.uncopied.MarkAll();
     c.unsentWhole = true;
   }
-  for (const ClipRect& r : c.uncopied) {
+  for (const ClipRect& r : c.uncopied.Rects()) {
     CopyRect(c.screen, r.left, r.top, r.right - r.left, r.bottom - r.top, c.window,
              screen.x + r.left, screen.y + r.top);
     if (!c.unsentWhole) {
@@ -390,7 +403,7 @@ void CopyScreenToWindow() {
           {screen.x + r.left, screen.y + r.top, screen.x + r.right, screen.y + r.bottom});
     }
   }
-  c.uncopied.clear();
+  c.uncopied.Reset(screen.width, screen.height);
   c.uncopiedWhole = false;
   c.copiedScreen = screen;
 }

@@ -18,7 +18,7 @@ using testapp::HeadlessFixture;
 using testapp::Rgba;
 
 constexpr int kFrames = 400;
-constexpr int kPictureKinds = 4;
+constexpr int kPictureKinds = 5;  // the last one is the backdrop
 
 // A small deterministic generator, so a failing frame can be replayed.
 struct Draws {
@@ -75,7 +75,17 @@ class ChangedComposeTest : public HeadlessFixture {
     testapp::WritePng(Asset("p0.png"), 22, 14, checker, false);
     testapp::WritePng(Asset("p1.png"), 22, 14, fade, true);
     testapp::WriteSolidPng(Asset("p2.png"), 40, 30, {255, 0, 0, 255});
-    testapp::WriteSolidPng(Asset("p3.png"), 480, 320, {10, 30, 50, 255});
+    // Mostly transparent, with small blobs far apart: a moving one changes little of its box.
+    std::vector<Rgba> sparse;
+    for (int y = 0; y < 70; ++y) {
+      for (int x = 0; x < 90; ++x) {
+        const bool blob =
+            (x < 6 && y < 5) || (x >= 60 && x < 75 && y >= 40 && y < 44) || (x == 89 && y == 69);
+        sparse.push_back(blob ? Rgba{90, 250, 120, 255} : Rgba{0, 0, 0, 0});
+      }
+    }
+    testapp::WritePng(Asset("p3.png"), 90, 70, sparse, true);
+    testapp::WriteSolidPng(Asset("p4.png"), 480, 320, {10, 30, 50, 255});
   }
 };
 
@@ -143,8 +153,8 @@ TEST_F(ChangedComposeTest, AnOpaqueBackdropAndAnUnchangedFrameKeepTheScreen) {
   int sprite = 0;
   Start([&] {
     LandscapeSet();
-    ViewAddFile("p3.png", 0, 0);  // covers the screen: the frame is not cleared
-    sprite = ViewAddFile("p0.png", 10, 10);
+    ViewAddFile("p4.png", 0, 0);  // covers the screen: the frame is not cleared
+    sprite = ViewAddFile("p3.png", 10, 10);
   });
   HostRunFrames(1);
   const std::vector<std::uint8_t> first = ScreenBytes();
@@ -152,6 +162,8 @@ TEST_F(ChangedComposeTest, AnOpaqueBackdropAndAnUnchangedFrameKeepTheScreen) {
   EXPECT_EQ(ScreenBytes(), first);
   ViewSetxy(sprite, 300, 200);
   HostRunFrames(1);
+  EXPECT_EQ(Pixel(311, 200), (testapp::Rgb{10, 30, 50}));
+  EXPECT_EQ(Pixel(301, 201), (testapp::Rgb{90, 250, 120}));
   EXPECT_EQ(Pixel(10, 10), (testapp::Rgb{10, 30, 50})) << "the backdrop shows where it was";
   EXPECT_EQ(DrawnWhole(), ScreenBytes());
 }
