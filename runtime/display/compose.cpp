@@ -25,6 +25,9 @@ namespace {
 constexpr int kOpaque = 255;
 // Views scaled larger than this draw by scaling each frame instead of keeping a copy.
 constexpr long long kMaxScaledCopyPixels = 1024 * 1024;
+// A text's extent is at most this wide or tall (a text holds at most 100 glyphs, each at most
+// 480 pixels); wider sums are cut to it.
+constexpr long long kTextSideLimit = 1 << 20;
 // Kept lists of a picture's drawn tiles beyond this many are all dropped and made again.
 constexpr std::size_t kMostKeptTileLists = 512;
 
@@ -34,7 +37,7 @@ using TileList = std::shared_ptr<const std::vector<ClipRect>>;
 // next frame draws the same pixels there.
 struct Placed {
   bool drawn = false;  // visible and drawing something on the screen
-  bool text = false;   // a text window, drawn by its font anywhere on the screen
+  bool text = false;   // a text window, drawn by its font
   TextLook look;
   int view = 0;
   const platform::Picture* picture = nullptr;
@@ -225,7 +228,11 @@ Placed Place(int handle, const ClipRect& screen) {
   if (v.textRecord != 0) {
     p.text = true;
     p.drawn = LookOfTextRecord(v.textRecord, &p.look);
-    p.bounds = screen;
+    const platform::NativeFont::Extent& e = p.look.cover;
+    const auto side = [](long long v) {
+      return static_cast<int>(std::min<long long>(std::max<long long>(v, 0), kTextSideLimit));
+    };
+    p.bounds = Cover(e.left, e.top, side(e.right - e.left), side(e.bottom - e.top), screen);
     return p;
   }
   if (v.image < 0 || v.image >= ImageCount()) return p;
@@ -248,11 +255,11 @@ Placed Place(int handle, const ClipRect& screen) {
 }
 
 void Draw(const Placed& p, const ClipRect& clip) {
+  if (!Overlap(p.bounds, clip)) return;
   if (p.text) {
     DrawTextLook(p.look, Surfaces().screen, clip);
     return;
   }
-  if (!Overlap(p.bounds, clip)) return;
   View& v = ViewAt(p.view);
   const std::uint8_t* alpha = v.alpha < kOpaque ? Translucency(v, *p.picture) : nullptr;
   DrawPicture(*p.picture, alpha, Surfaces().screen, p.x, p.y, p.w, p.h, clip);
@@ -324,7 +331,7 @@ void MarkDrawn(const Placed& p, const ClipRect& whole, DirtyTiles* tiles) {
 }
 
 // Marks where this frame's views draw otherwise than the last frame's: both places of every
-// view whose drawing changed; the whole screen when a text changed, as its extent is not kept.
+// view whose drawing changed.
 void FindChanges(const std::vector<Placed>& before, const std::vector<Placed>& now,
                  const ClipRect& whole, DirtyTiles* tiles) {
   const Placed nothing;
@@ -333,10 +340,6 @@ void FindChanges(const std::vector<Placed>& before, const std::vector<Placed>& n
     const Placed& a = i < before.size() ? before[i] : nothing;
     const Placed& b = i < now.size() ? now[i] : nothing;
     if (SameDrawing(a, b)) continue;
-    if ((a.drawn && a.text) || (b.drawn && b.text)) {
-      tiles->MarkAll();
-      return;
-    }
     if (a.drawn) MarkDrawn(a, whole, tiles);
     if (b.drawn) MarkDrawn(b, whole, tiles);
   }

@@ -43,6 +43,7 @@ struct TextLook {
   platform::NativeFont* font = nullptr;
   int fontHeight = 0;
   std::array<char, kStringBufferBytes> text{};
+  platform::NativeFont::Extent cover;  // the pixels the text may change
 };
 
 // How a text record draws now; false when it draws nothing (no such record, or no font, which

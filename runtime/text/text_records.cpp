@@ -30,6 +30,7 @@ bool LookOfTextRecord(int record, TextLook* look) {
   look->font = font;
   look->fontHeight = NativeFontHeight(r.nativeFont);
   std::copy(std::begin(r.text), std::end(r.text), look->text.begin());
+  look->cover = font->Cover(look->text.data(), r.x, r.y);
   return true;
 }
 
