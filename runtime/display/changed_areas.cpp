@@ -69,8 +69,27 @@ void ChangedAreas::AddRow(int y, int left, int right) {
   rects_.push_back({left, y, right, y + 1});
 }
 
-const std::vector<platform::ShapeRect>& ChangedAreas::Find(const Surface& surface,
-                                                           const Rect& area) {
+// Compares rows top to bottom (excluded) between columns left and right (excluded), all inside
+// the kept area, keeping the new pixels.
+void ChangedAreas::CompareRows(const Surface& surface, int top, int bottom, int left, int right) {
+  const std::size_t areaRowBytes = static_cast<std::size_t>(area_.width) * kBytesPerPixel;
+  const std::size_t offset = static_cast<std::size_t>(left - area_.x) * kBytesPerPixel;
+  const std::size_t bytes = static_cast<std::size_t>(right - left) * kBytesPerPixel;
+  for (int y = top; y < bottom; ++y) {
+    const std::uint8_t* row = surface.pixels.data() + static_cast<std::size_t>(y) * surface.stride +
+                              static_cast<std::size_t>(left) * kBytesPerPixel;
+    std::uint8_t* kept =
+        shown_.data() + areaRowBytes * static_cast<std::size_t>(y - area_.y) + offset;
+    if (std::memcmp(row, kept, bytes) == 0) continue;
+    int first = 0, end = 0;
+    DifferingPixels(row, kept, bytes, &first, &end);
+    std::memcpy(kept, row, bytes);
+    AddRow(y, left + first, left + end);
+  }
+}
+
+const std::vector<platform::ShapeRect>& ChangedAreas::Find(
+    const Surface& surface, const Rect& area, const std::vector<platform::ShapeRect>* within) {
   const bool fits = area.width > 0 && area.height > 0 && area.x >= 0 && area.y >= 0 &&
                     area.x + area.width <= surface.capacityWidth &&
                     area.y + area.height <= surface.capacityHeight;
@@ -84,22 +103,20 @@ const std::vector<platform::ShapeRect>& ChangedAreas::Find(const Surface& surfac
     return rects_;
   }
   rects_.clear();
-  const std::size_t rowBytes = static_cast<std::size_t>(area.width) * kBytesPerPixel;
-  for (int y = 0; y < area.height; ++y) {
-    const std::uint8_t* row = surface.pixels.data() +
-                              static_cast<std::size_t>(area.y + y) * surface.stride +
-                              static_cast<std::size_t>(area.x) * kBytesPerPixel;
-    std::uint8_t* kept = shown_.data() + rowBytes * static_cast<std::size_t>(y);
-    if (std::memcmp(row, kept, rowBytes) == 0) continue;
-    int first = 0, end = 0;
-    DifferingPixels(row, kept, rowBytes, &first, &end);
-    std::memcpy(kept, row, rowBytes);
-    AddRow(area.y + y, area.x + first, area.x + end);
+  if (within == nullptr) {
+    CompareRows(surface, area.y, area.y + area.height, area.x, area.x + area.width);
+  } else {
+    for (const platform::ShapeRect& r : *within) {
+      const int left = std::max(r.left, area.x), right = std::min(r.right, area.x + area.width);
+      const int top = std::max(r.top, area.y), bottom = std::min(r.bottom, area.y + area.height);
+      if (left < right && top < bottom) CompareRows(surface, top, bottom, left, right);
+    }
   }
   if (rects_.size() > kMostRectangles) {
     platform::ShapeRect around = rects_.front();
     for (const platform::ShapeRect& r : rects_) {
       around.left = std::min(around.left, r.left);
+      around.top = std::min(around.top, r.top);
       around.right = std::max(around.right, r.right);
       around.bottom = std::max(around.bottom, r.bottom);
     }

@@ -1,9 +1,15 @@
-// Frame composition: clears the screen, draws the visible views in order, shows the result.
+// Frame composition: draws the visible views in order where the screen changed, shows the result.
 #include "display/compose.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "display/changed_areas.h"
+#include "display/dirty_tiles.h"
 #include "display/images.h"
 #include "display/overlay.h"
 #include "display/turn_cache.h"
@@ -11,6 +17,7 @@
 #include "shell/device.h"
 #include "shell/runtime.h"
 #include "tessaril.h"
+#include "text/text_internal.h"
 
 namespace tessaril {
 namespace {
@@ -18,12 +25,60 @@ namespace {
 constexpr int kOpaque = 255;
 // Views scaled larger than this draw by scaling each frame instead of keeping a copy.
 constexpr long long kMaxScaledCopyPixels = 1024 * 1024;
+// A text's extent is at most this wide or tall (a text holds at most 100 glyphs, each at most
+// 480 pixels); wider sums are cut to it.
+constexpr long long kTextSideLimit = 1 << 20;
+// Kept lists of a picture's drawn tiles beyond this many are all dropped and made again.
+constexpr std::size_t kMostKeptTileLists = 512;
+
+using TileList = std::shared_ptr<const std::vector<ClipRect>>;
+
+// What one view puts on the screen in a frame: the drawing's inputs, enough to tell whether the
+// next frame draws the same pixels there.
+struct Placed {
+  bool drawn = false;  // visible and drawing something on the screen
+  bool text = false;   // a text window, drawn by its font
+  TextLook look;
+  int view = 0;
+  const platform::Picture* picture = nullptr;
+  int image = 0;
+  unsigned generation = 0;
+  bool handedOut = false;  // the app holds the picture's bytes and may change them at any time
+  int angle = 0;
+  int alpha = kOpaque;
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  ClipRect bounds{0, 0, 0, 0};  // the part of the screen it covers
+  TileList drawnTiles;          // where in the picture it draws anything; null: all of bounds
+};
+
+// A picture drawn at its own size is told by these; the list of its drawn tiles is kept.
+using TileKey = std::tuple<const platform::Picture*, int, unsigned, int, int, int>;
 
 struct Composition {
   Surface screen;
   Surface window;
   bool clearPending = false;
-  ChangedAreas presented;  // the application screen as the window last showed it
+  // The screen holds exactly what `shown` draws over black, inside `shownClip`: a frame then
+  // redraws only where its views draw otherwise.
+  bool screenKnown = false;
+  ClipRect shownClip{0, 0, 0, 0};
+  std::vector<Placed> shown;  // by view handle
+  std::vector<Placed> placing;
+  std::vector<int> drawing;  // the handles of this frame's views that draw anything
+  std::map<TileKey, TileList> tileLists;
+  DirtyTiles redrawn;  // where this frame draws the screen again
+  // Where the screen changed since it was last copied into the window; whole when not known.
+  DirtyTiles uncopied;
+  bool uncopiedWhole = true;
+  // Where the window's picture of the screen changed since it was last sent; whole when not
+  // known, as after the skin was painted over it.
+  std::vector<platform::ShapeRect> unsent;
+  bool unsentWhole = true;
+  Rect copiedScreen{0, 0, 0, 0};  // where the screen was copied into the window
+  ChangedAreas presented;         // the application screen as the window last showed it
 };
 
 Composition& Surfaces() {
@@ -59,11 +114,6 @@ const std::uint8_t* Translucency(View& v, const platform::Picture& picture) {
   return v.translucency.data();
 }
 
-void DrawPlain(View& v, const platform::Picture& picture, int x, int y, int w, int h) {
-  const std::uint8_t* alpha = v.alpha < kOpaque ? Translucency(v, picture) : nullptr;
-  DrawPicture(picture, alpha, Surfaces().screen, x, y, w, h, ScreenClip());
-}
-
 // A view drawn at another size than its picture's keeps a copy scaled to that size, made again
 // when the size or the picture changes. Nearest-neighbour sampling makes drawing the copy at
 // its own size exactly the same as scaling the picture while drawing, only cheaper per frame.
@@ -79,9 +129,40 @@ const platform::Picture& ScaledCopy(View& v, const platform::Picture& picture) {
   return v.scaled;
 }
 
-// The view takes a turned copy when its angle differs from its copy's angle, or when its
-// picture changed since; copies are shared through the turn cache.
-void DrawRotated(View& v, const platform::Picture& picture) {
+bool SameLook(const TextLook& a, const TextLook& b) {
+  return a.x == b.x && a.y == b.y && a.colour == b.colour && a.font == b.font &&
+         a.fontHeight == b.fontHeight && a.text == b.text;
+}
+
+bool SameDrawing(const Placed& a, const Placed& b) {
+  if (a.drawn != b.drawn) return false;
+  if (!a.drawn) return true;
+  if (a.text != b.text) return false;
+  if (a.text) return SameLook(a.look, b.look);
+  return !a.handedOut && !b.handedOut && a.picture == b.picture && a.image == b.image &&
+         a.generation == b.generation && a.angle == b.angle && a.alpha == b.alpha && a.x == b.x &&
+         a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// The rectangle a picture drawn at (x, y) with size w x h covers on the screen; wide sums, as a
+// place near the ends of int must not overflow.
+ClipRect Cover(long long x, long long y, int w, int h, const ClipRect& screen) {
+  const auto clamp = [](long long v, int lo, int hi) {
+    return static_cast<int>(std::min<long long>(std::max<long long>(v, lo), hi));
+  };
+  return {clamp(x, screen.left, screen.right), clamp(y, screen.top, screen.bottom),
+          clamp(x + w, screen.left, screen.right), clamp(y + h, screen.top, screen.bottom)};
+}
+
+bool Empty(const ClipRect& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+bool Overlap(const ClipRect& a, const ClipRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The turned copy of the view's picture, made when its angle differs from its copy's angle or
+// when its picture changed since; copies are shared through the turn cache.
+const platform::Picture& TurnedCopy(View& v, const platform::Picture& picture) {
   const unsigned generation = ImageGeneration(v.image);
   if (v.rotated == nullptr || v.angle != v.copyAngle || v.rotatedImage != v.image ||
       v.rotatedGeneration != generation) {
@@ -91,38 +172,97 @@ void DrawRotated(View& v, const platform::Picture& picture) {
     v.rotatedImage = v.image;
     v.rotatedGeneration = generation;
   }
-  const platform::Picture& turned = *v.rotated;
-  // Places near the ends of int wrap as 32-bit words instead of overflowing.
-  const int left = static_cast<int>(static_cast<unsigned>(v.x) +
-                                    static_cast<unsigned>(picture.width / 2 - turned.width / 2));
-  const int top = static_cast<int>(static_cast<unsigned>(v.y) +
-                                   static_cast<unsigned>(picture.height / 2 - turned.height / 2));
-  if (v.width != picture.width) {
-    DrawPlain(v, turned, left, top, v.width, v.height);
-  } else {
-    DrawPlain(v, turned, left, top, turned.width, turned.height);
-  }
+  return *v.rotated;
 }
 
-void DrawView(int handle) {
-  View& v = ViewAt(handle);
-  if (v.textRecord != 0) {
-    TextWinDraw(v.textRecord);
-    return;
-  }
-  if (v.image < 0 || v.image >= ImageCount()) return;
-  const platform::Picture& picture = ImagePicture(v.image);
-  if (picture.Empty()) return;
+// A turned view is centred where the picture would stand unturned.
+void PlaceTurned(View& v, const platform::Picture& picture, Placed* p) {
+  const platform::Picture& turned = TurnedCopy(v, picture);
+  p->picture = &turned;
+  // Places near the ends of int wrap as 32-bit words instead of overflowing.
+  p->x = static_cast<int>(static_cast<unsigned>(v.x) +
+                          static_cast<unsigned>(picture.width / 2 - turned.width / 2));
+  p->y = static_cast<int>(static_cast<unsigned>(v.y) +
+                          static_cast<unsigned>(picture.height / 2 - turned.height / 2));
+  const bool sized = v.width != picture.width;
+  p->w = sized ? v.width : turned.width;
+  p->h = sized ? v.height : turned.height;
+}
+
+void PlacePicture(View& v, const platform::Picture& picture, Placed* p) {
   if (v.angle != 0) {
-    DrawRotated(v, picture);
+    PlaceTurned(v, picture, p);
     return;
   }
-  if (v.width > 0 && v.height > 0 && (v.width != picture.width || v.height != picture.height) &&
-      static_cast<long long>(v.width) * v.height <= kMaxScaledCopyPixels) {
-    DrawPlain(v, ScaledCopy(v, picture), v.x, v.y, v.width, v.height);
+  p->x = v.x;
+  p->y = v.y;
+  p->w = v.width;
+  p->h = v.height;
+  const bool resized =
+      v.width > 0 && v.height > 0 && (v.width != picture.width || v.height != picture.height);
+  const bool copied = resized && static_cast<long long>(v.width) * v.height <= kMaxScaledCopyPixels;
+  p->picture = copied ? &ScaledCopy(v, picture) : &picture;
+}
+
+// Where a picture drawn at its own size draws anything: most sprites are largely transparent,
+// and a moving one changes only the tiles it draws in. Null where all of its bounds count.
+TileList DrawnTilesOf(const Placed& p, int w, int h) {
+  const platform::Picture& picture = *p.picture;
+  if (p.handedOut || w != picture.width || h != picture.height) return nullptr;
+  if (!picture.HasAlpha() && !picture.hasKey) return nullptr;
+  std::map<TileKey, TileList>& lists = Surfaces().tileLists;
+  const TileKey key{p.picture, p.image, p.generation, p.angle, w, h};
+  const auto found = lists.find(key);
+  if (found != lists.end()) return found->second;
+  if (lists.size() >= kMostKeptTileLists) lists.clear();
+  TileList list = std::make_shared<const std::vector<ClipRect>>(DrawnTiles(picture));
+  lists.emplace(key, list);
+  return list;
+}
+
+// What the view draws this frame, making its scaled or turned copy when it needs a new one.
+Placed Place(int handle, const ClipRect& screen) {
+  View& v = ViewAt(handle);
+  Placed p;
+  p.view = handle;
+  if (v.textRecord != 0) {
+    p.text = true;
+    p.drawn = LookOfTextRecord(v.textRecord, &p.look);
+    const platform::NativeFont::Extent& e = p.look.cover;
+    const auto side = [](long long v) {
+      return static_cast<int>(std::min<long long>(std::max<long long>(v, 0), kTextSideLimit));
+    };
+    p.bounds = Cover(e.left, e.top, side(e.right - e.left), side(e.bottom - e.top), screen);
+    return p;
+  }
+  if (v.image < 0 || v.image >= ImageCount()) return p;
+  const platform::Picture& picture = ImagePicture(v.image);
+  if (picture.Empty()) return p;
+  p.image = v.image;
+  p.generation = ImageGeneration(v.image);
+  p.handedOut = ImageHandedOut(v.image) != 0;
+  p.angle = v.angle;
+  p.alpha = v.alpha;
+  PlacePicture(v, picture, &p);
+  // As the drawing does: nothing for a size of 0, the picture's own size for a negative one.
+  if (p.w == 0 || p.h == 0 || p.picture->Empty()) return p;
+  const int w = p.w < 0 ? p.picture->width : p.w;
+  const int h = p.h < 0 ? p.picture->height : p.h;
+  p.bounds = Cover(p.x, p.y, w, h, screen);
+  p.drawn = !Empty(p.bounds);
+  if (p.drawn) p.drawnTiles = DrawnTilesOf(p, w, h);
+  return p;
+}
+
+void Draw(const Placed& p, const ClipRect& clip) {
+  if (!Overlap(p.bounds, clip)) return;
+  if (p.text) {
+    DrawTextLook(p.look, Surfaces().screen, clip);
     return;
   }
-  DrawPlain(v, picture, v.x, v.y, v.width, v.height);
+  View& v = ViewAt(p.view);
+  const std::uint8_t* alpha = v.alpha < kOpaque ? Translucency(v, *p.picture) : nullptr;
+  DrawPicture(*p.picture, alpha, Surfaces().screen, p.x, p.y, p.w, p.h, clip);
 }
 
 }  // namespace
@@ -130,8 +270,11 @@ void DrawView(int handle) {
 void ResetComposition() { Surfaces() = Composition(); }
 
 void CreateSurfaces() {
-  Surfaces().window.Create(kWindowSize, kWindowSize);
-  Surfaces().screen.Create(kScreenSurfaceSize, kScreenSurfaceSize);
+  Composition& c = Surfaces();
+  c.window.Create(kWindowSize, kWindowSize);
+  c.screen.Create(kScreenSurfaceSize, kScreenSurfaceSize);
+  c.screenKnown = false;
+  c.uncopiedWhole = c.unsentWhole = true;
 }
 
 Surface& ScreenSurface() { return Surfaces().screen; }
@@ -140,7 +283,10 @@ Surface& WindowSurface() { return Surfaces().window; }
 void SetWindowSurfaceSize(int width, int height) {
   Surfaces().window.width = width;
   Surfaces().window.height = height;
+  Surfaces().unsentWhole = true;
 }
+
+void ForgetComposedScreen() { Surfaces().screenKnown = false; }
 
 // The clear of the frame step takes effect when the views are drawn (nothing can look at the
 // screen in between), and is left out when the first view drawn covers the whole screen with
@@ -159,65 +305,151 @@ bool CoversScreenOpaquely(const View& v, const Rect& screen) {
          static_cast<long long>(v.y) + v.height >= screen.height;
 }
 
-void ClearPending() {
-  Composition& c = Surfaces();
-  if (!c.clearPending) return;
-  c.clearPending = false;
+bool FirstViewCoversScreen() {
   const Rect& rect = CurrentGeometry().screen;
   for (int view = 1; view < ViewCount(); ++view) {
     if (ViewAt(view).visible == 0) continue;
-    if (CoversScreenOpaquely(ViewAt(view), rect)) return;
-    break;
+    return CoversScreenOpaquely(ViewAt(view), rect);
   }
-  for (int y = 0; y < rect.height && y < c.screen.capacityHeight; ++y) {
-    std::memset(c.screen.Row(y), 0, static_cast<std::size_t>(rect.width) * 3);
+  return false;
+}
+
+bool SameClip(const ClipRect& a, const ClipRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Marks where a view draws: the tiles of its picture that draw anything, or all its bounds.
+void MarkDrawn(const Placed& p, const ClipRect& whole, DirtyTiles* tiles) {
+  if (p.drawnTiles == nullptr) {
+    tiles->Mark(p.bounds);
+    return;
   }
+  for (const ClipRect& t : *p.drawnTiles) {
+    tiles->Mark(Cover(static_cast<long long>(p.x) + t.left, static_cast<long long>(p.y) + t.top,
+                      t.right - t.left, t.bottom - t.top, whole));
+  }
+}
+
+// Marks where this frame's views draw otherwise than the last frame's: both places of every
+// view whose drawing changed.
+void FindChanges(const std::vector<Placed>& before, const std::vector<Placed>& now,
+                 const ClipRect& whole, DirtyTiles* tiles) {
+  const Placed nothing;
+  const std::size_t n = std::max(before.size(), now.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const Placed& a = i < before.size() ? before[i] : nothing;
+    const Placed& b = i < now.size() ? now[i] : nothing;
+    if (SameDrawing(a, b)) continue;
+    if (a.drawn) MarkDrawn(a, whole, tiles);
+    if (b.drawn) MarkDrawn(b, whole, tiles);
+  }
+}
+
+void Redraw(const ClipRect& r, bool clear) {
+  Composition& c = Surfaces();
+  Surface& screen = c.screen;
+  const int right = std::min(r.right, screen.capacityWidth);
+  if (clear && r.left >= 0 && right > r.left) {
+    for (int y = std::max(r.top, 0); y < r.bottom && y < screen.capacityHeight; ++y) {
+      std::memset(screen.Row(y) + static_cast<std::size_t>(r.left) * 3, 0,
+                  static_cast<std::size_t>(right - r.left) * 3);
+    }
+  }
+  for (const int view : c.drawing) Draw(c.placing[static_cast<std::size_t>(view)], r);
 }
 
 }  // namespace
 
 void DrawViews() {
-  ClearPending();
+  Composition& c = Surfaces();
+  const bool clear = c.clearPending;
+  c.clearPending = false;
+  const ClipRect whole = ScreenClip();
+  c.placing.assign(static_cast<std::size_t>(std::max(ViewCount(), 1)), Placed());
+  c.drawing.clear();
   for (int view = 1; view < ViewCount(); ++view) {
-    if (ViewAt(view).visible != 0) DrawView(view);
+    if (ViewAt(view).visible == 0) continue;
+    Placed& p = c.placing[static_cast<std::size_t>(view)];
+    p = Place(view, whole);
+    if (p.drawn) c.drawing.push_back(view);
   }
+  c.redrawn.Reset(whole.right, whole.bottom);
+  if (clear && c.screenKnown && SameClip(whole, c.shownClip)) {
+    FindChanges(c.shown, c.placing, whole, &c.redrawn);
+  } else {
+    c.redrawn.MarkAll();
+  }
+  const bool cleared = clear && !FirstViewCoversScreen();
+  for (const ClipRect& r : c.redrawn.Rects()) Redraw(r, cleared);
+  std::swap(c.shown, c.placing);
+  // Without a clear the views were drawn over what was there: the screen is no longer known.
+  c.screenKnown = clear;
+  c.shownClip = whole;
+  if (!c.uncopiedWhole) c.uncopied.Add(c.redrawn);
 }
 
 void CopyScreenToWindow() {
+  Composition& c = Surfaces();
   const Rect& screen = CurrentGeometry().screen;
-  CopyRect(Surfaces().screen, 0, 0, screen.width, screen.height, Surfaces().window, screen.x,
-           screen.y);
+  const bool moved = screen.x != c.copiedScreen.x || screen.y != c.copiedScreen.y ||
+                     screen.width != c.copiedScreen.width || screen.height != c.copiedScreen.height;
+  if (c.uncopiedWhole || moved) {
+    c.uncopied.Reset(screen.width, screen.height);
+    c.uncopied.MarkAll();
+    c.unsentWhole = true;
+  }
+  for (const ClipRect& r : c.uncopied.Rects()) {
+    CopyRect(c.screen, r.left, r.top, r.right - r.left, r.bottom - r.top, c.window,
+             screen.x + r.left, screen.y + r.top);
+    if (!c.unsentWhole) {
+      c.unsent.push_back(
+          {screen.x + r.left, screen.y + r.top, screen.x + r.right, screen.y + r.bottom});
+    }
+  }
+  c.uncopied.Reset(screen.width, screen.height);
+  c.uncopiedWhole = false;
+  c.copiedScreen = screen;
 }
 
 void PresentWindow() {
   if (!HaveBackend()) return;
-  Surface& window = Surfaces().window;
+  Composition& c = Surfaces();
+  Surface& window = c.window;
   if (window.pixels.empty()) return;
   const Surface& shown = OverlayActive() ? WindowWithOverlay(window) : window;
   CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
   // The next frame sends its screen whole, which also covers an overlay now shown over it.
-  Surfaces().presented.Forget();
+  c.presented.Forget();
+  c.unsent.clear();
+  c.unsentWhole = true;
 }
 
 void PresentScreen() {
   if (!HaveBackend()) return;
-  Surface& window = Surfaces().window;
+  Composition& c = Surfaces();
+  Surface& window = c.window;
   if (window.pixels.empty()) return;
   if (OverlayActive()) {
     PresentWindow();  // the overlay and the recording dot lie outside the screen
     return;
   }
-  // Only what changed since the last frame is sent: on most frames a few moving things.
+  // Only what changed since the last frame is sent: on most frames a few moving things. The
+  // pixels are compared only where the screen was drawn again.
   const std::vector<platform::ShapeRect>& changed =
-      Surfaces().presented.Find(window, CurrentGeometry().screen);
+      c.presented.Find(window, CurrentGeometry().screen, c.unsentWhole ? nullptr : &c.unsent);
+  c.unsent.clear();
+  c.unsentWhole = false;
   if (changed.empty()) return;
   CurrentBackend().PresentAreas(window.pixels.data(), window.stride, window.width, window.height,
                                 changed.data(), static_cast<int>(changed.size()));
 }
 
 void PaintWindow() {
-  if (Surfaces().window.pixels.empty()) return;
-  CopyPicture(SkinPicture(), Surfaces().window, 0, 0);
+  Composition& c = Surfaces();
+  if (c.window.pixels.empty()) return;
+  CopyPicture(SkinPicture(), c.window, 0, 0);
+  // The skin covers the screen's place: the next frame copies the screen whole.
+  c.uncopiedWhole = true;
   PresentWindow();
 }
 

@@ -14,8 +14,12 @@ void SetWindowSurfaceSize(int width, int height);
 
 // Clears the screen surface's application screen to black.
 void ClearScreen();
-// Draws every visible view in ascending handle order onto the screen surface.
+// Draws every visible view in ascending handle order onto the screen surface. After a clear the
+// result is the same as drawing every view over black, but only the places where this frame's
+// views draw otherwise than the last frame's are drawn again.
 void DrawViews();
+// Something was drawn on the screen surface outside composition: the next frame draws it whole.
+void ForgetComposedScreen();
 // Copies the application screen into the window surface at the screen's place in the skin.
 void CopyScreenToWindow();
 // Copies the window surface (skin-sized) to the window.

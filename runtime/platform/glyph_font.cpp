@@ -64,6 +64,29 @@ void GlyphFont::Draw(const char* text, int x, int y, std::uint32_t colour, std::
   }
 }
 
+// The same walk as Draw's, over the glyphs' boxes instead of their pixels.
+NativeFont::Extent GlyphFont::Cover(const char* text, int x, int y) {
+  Extent e;
+  if (text == nullptr) return e;
+  long long pen = x;
+  const long long baseline = static_cast<long long>(y) + ascent_;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const Glyph& metrics = Metrics(*p);
+    const long long left = pen + metrics.left;
+    const long long top = baseline - metrics.top;
+    pen += metrics.advance;
+    if (metrics.width <= 0 || metrics.rows <= 0) continue;
+    const Extent g{left, top, left + metrics.width, top + metrics.rows};
+    if (e.right <= e.left) {
+      e = g;
+      continue;
+    }
+    e = {std::min(e.left, g.left), std::min(e.top, g.top), std::max(e.right, g.right),
+         std::max(e.bottom, g.bottom)};
+  }
+  return e;
+}
+
 // The glyph's metrics, rendering it on first use; its coverage is kept while the fonts' shared
 // allowance lasts.
 const Glyph& GlyphFont::Metrics(char c) {

@@ -33,6 +33,7 @@ class GlyphFont : public NativeFont {
   int Measure(const char* text) override;
   void Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr, int stride,
             int width, int height) override;
+  Extent Cover(const char* text, int x, int y) override;
 
  protected:
   // The cell's top lies `ascent` whole pixels above the baseline.

@@ -68,6 +68,12 @@ class NativeFont {
   // 0xRRGGBB over the BGR target, transparent background, clipped to the target.
   virtual void Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr,
                     int stride, int width, int height) = 0;
+  // The pixels Draw at (x, y) may change: left and top included, right and bottom excluded.
+  // Empty (right <= left) for a text that draws nothing.
+  struct Extent {
+    long long left = 0, top = 0, right = 0, bottom = 0;
+  };
+  virtual Extent Cover(const char* text, int x, int y) = 0;
 };
 // The largest character height that is rendered: the screen's longer side, since no taller
 // glyph can be shown whole. Larger heights, like heights of 0 or less, make no font, so that a

@@ -1,7 +1,12 @@
 // What the parts of the text subsystem share: table counts, font lookups, the measuring font.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "display/draw.h"
 #include "platform/platform.h"
+#include "tessaril.h"
 
 namespace tessaril {
 
@@ -28,5 +33,23 @@ int NativeFontHeight(int index);
 void EditKeyChar(int code);
 // The font edit fields measure with; null when it could not be made.
 platform::NativeFont* MeasuringFont();
+
+// What a text record's view puts on the screen in a frame, kept to tell a frame that draws the
+// same text from one that does not.
+struct TextLook {
+  int x = 0;
+  int y = 0;
+  std::uint32_t colour = 0;
+  platform::NativeFont* font = nullptr;
+  int fontHeight = 0;
+  std::array<char, kStringBufferBytes> text{};
+  platform::NativeFont::Extent cover;  // the pixels the text may change
+};
+
+// How a text record draws now; false when it draws nothing (no such record, or no font, which
+// is reported as a lookup of a missing font is).
+bool LookOfTextRecord(int record, TextLook* look);
+// Draws the text of `look` onto `target`, changing no pixel outside `clip`.
+void DrawTextLook(const TextLook& look, Surface& target, const ClipRect& clip);
 
 }  // namespace tessaril

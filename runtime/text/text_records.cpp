@@ -1,4 +1,7 @@
 // Native text records: one line of text in a native font, drawn through its text view.
+#include <algorithm>
+#include <iterator>
+
 #include "display/compose.h"
 #include "shell/tables.h"
 #include "tessaril.h"
@@ -7,11 +10,42 @@
 namespace tessaril {
 namespace {
 
+constexpr std::uint32_t kColourMask = 0xFFFFFF;
+constexpr int kBytesPerPixel = 3;
+
 TextRecordTable& Table() { return Tables().records; }
 
 }  // namespace
 
 int TextRecordCount() { return Table().Count(); }
+
+bool LookOfTextRecord(int record, TextLook* look) {
+  if (!Table().Holds(record)) return false;
+  const TextRecord& r = Table()[record];
+  auto* font = static_cast<platform::NativeFont*>(FontNativeGetFont(r.nativeFont));
+  if (font == nullptr) return false;
+  look->x = r.x;
+  look->y = r.y;
+  look->colour = static_cast<std::uint32_t>(r.colour) & kColourMask;
+  look->font = font;
+  look->fontHeight = NativeFontHeight(r.nativeFont);
+  std::copy(std::begin(r.text), std::end(r.text), look->text.begin());
+  look->cover = font->Cover(look->text.data(), r.x, r.y);
+  return true;
+}
+
+// The font draws into the part of the target that is the clip rectangle, as into a target of
+// its own: glyph placement and blending do not depend on where that part lies.
+void DrawTextLook(const TextLook& look, Surface& target, const ClipRect& clip) {
+  const int left = std::max(clip.left, 0);
+  const int top = std::max(clip.top, 0);
+  const int right = std::min(clip.right, target.width);
+  const int bottom = std::min(clip.bottom, target.height);
+  if (left >= right || top >= bottom || target.pixels.empty()) return;
+  std::uint8_t* origin = target.Row(top) + static_cast<std::size_t>(left) * kBytesPerPixel;
+  look.font->Draw(look.text.data(), WrappingAdd(look.x, -left), WrappingAdd(look.y, -top),
+                  look.colour, origin, target.stride, right - left, bottom - top);
+}
 
 }  // namespace tessaril
 
@@ -63,13 +97,13 @@ int TextWinSetColor(int record, int colour) {
   return 0;
 }
 
+// Called by an app, not by composition: what it draws lasts until the next frame draws the
+// screen again, which then redraws the screen whole.
 void TextWinDraw(int record) {
-  if (!Table().Holds(record)) return;
-  const tessaril::TextRecord& r = Table()[record];
-  auto* font = static_cast<tessaril::platform::NativeFont*>(FontNativeGetFont(r.nativeFont));
-  if (font == nullptr) return;
+  tessaril::TextLook look;
+  if (!tessaril::LookOfTextRecord(record, &look)) return;
   tessaril::Surface& screen = tessaril::ScreenSurface();
   if (screen.pixels.empty()) return;
-  font->Draw(r.text, r.x, r.y, static_cast<std::uint32_t>(r.colour) & 0xFFFFFF,
-             screen.pixels.data(), screen.stride, screen.width, screen.height);
+  tessaril::ForgetComposedScreen();
+  tessaril::DrawTextLook(look, screen, {0, 0, screen.width, screen.height});
 }

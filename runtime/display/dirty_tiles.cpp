@@ -1,0 +1,121 @@
+// The dirty-tile grid of frame composition, and the drawn tiles of a picture.
+#include "display/dirty_tiles.h"
+
+#include <algorithm>
+
+namespace tessaril {
+namespace {
+
+constexpr int kBytesPerPixel = 3;
+
+int TilesFor(int pixels) { return (pixels + kDirtyTileSize - 1) / kDirtyTileSize; }
+
+bool Drawn(const platform::Picture& picture, int x, int y) {
+  if (picture.HasAlpha() && picture.alpha[static_cast<std::size_t>(y) * picture.width + x] == 0) {
+    return false;
+  }
+  if (!picture.hasKey) return true;
+  const std::uint8_t* p =
+      picture.pixels.data() + static_cast<std::size_t>(y) * picture.stride + x * kBytesPerPixel;
+  const std::uint32_t colour = p[0] | (p[1] << 8) | (p[2] << 16);
+  return colour != picture.key;
+}
+
+bool TileDrawn(const platform::Picture& picture, int column, int row) {
+  const int x0 = column * kDirtyTileSize, y0 = row * kDirtyTileSize;
+  const int x1 = std::min(x0 + kDirtyTileSize, picture.width);
+  const int y1 = std::min(y0 + kDirtyTileSize, picture.height);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (Drawn(picture, x, y)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void DirtyTiles::Reset(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  columns_ = TilesFor(width_);
+  rows_ = TilesFor(height_);
+  marks_.assign(static_cast<std::size_t>(columns_) * rows_, 0);
+}
+
+void DirtyTiles::MarkAll() { std::fill(marks_.begin(), marks_.end(), 1); }
+
+void DirtyTiles::Mark(const ClipRect& r) {
+  const int left = std::max(r.left, 0), top = std::max(r.top, 0);
+  const int right = std::min(r.right, width_), bottom = std::min(r.bottom, height_);
+  if (left >= right || top >= bottom) return;
+  for (int row = top / kDirtyTileSize; row <= (bottom - 1) / kDirtyTileSize; ++row) {
+    std::uint8_t* line = marks_.data() + static_cast<std::size_t>(row) * columns_;
+    std::fill(line + left / kDirtyTileSize, line + (right - 1) / kDirtyTileSize + 1, 1);
+  }
+}
+
+void DirtyTiles::Add(const DirtyTiles& other) {
+  if (other.width_ != width_ || other.height_ != height_) {  // another screen: all of it
+    Reset(other.width_, other.height_);
+    MarkAll();
+    return;
+  }
+  for (std::size_t i = 0; i < marks_.size(); ++i) marks_[i] |= other.marks_[i];
+}
+
+bool DirtyTiles::Any() const { return std::find(marks_.begin(), marks_.end(), 1) != marks_.end(); }
+
+const std::vector<ClipRect>& DirtyTiles::Rects() {
+  rects_.clear();
+  for (int row = 0; row < rows_; ++row) {
+    const std::uint8_t* line = marks_.data() + static_cast<std::size_t>(row) * columns_;
+    const int top = row * kDirtyTileSize, bottom = std::min(top + kDirtyTileSize, height_);
+    const std::size_t thisRowStart = rects_.size();  // rectangles before it may reach this row
+    for (int column = 0; column < columns_;) {
+      if (line[column] == 0) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < columns_ && line[end] != 0) ++end;
+      const ClipRect run{column * kDirtyTileSize, top, std::min(end * kDirtyTileSize, width_),
+                         bottom};
+      column = end;
+      bool joined = false;
+      for (std::size_t i = 0; i < thisRowStart && !joined; ++i) {
+        ClipRect& above = rects_[i];
+        if (above.bottom == top && above.left == run.left && above.right == run.right) {
+          above.bottom = bottom;
+          joined = true;
+        }
+      }
+      if (!joined) rects_.push_back(run);
+    }
+  }
+  return rects_;
+}
+
+std::vector<ClipRect> DrawnTiles(const platform::Picture& picture) {
+  std::vector<ClipRect> runs;
+  if (picture.Empty()) return runs;
+  const int columns = TilesFor(picture.width), rows = TilesFor(picture.height);
+  for (int row = 0; row < rows; ++row) {
+    const int top = row * kDirtyTileSize;
+    const int bottom = std::min(top + kDirtyTileSize, picture.height);
+    for (int column = 0; column < columns;) {
+      if (!TileDrawn(picture, column, row)) {
+        ++column;
+        continue;
+      }
+      int end = column + 1;
+      while (end < columns && TileDrawn(picture, end, row)) ++end;
+      runs.push_back(
+          {column * kDirtyTileSize, top, std::min(end * kDirtyTileSize, picture.width), bottom});
+      column = end;
+    }
+  }
+  return runs;
+}
+
+}  // namespace tessaril
