@@ -411,11 +411,21 @@ void CopyScreenToWindow() {
   c.copiedScreen = screen;
 }
 
+namespace {
+
+// The composition when there is a window to show it in and a picture to show; null otherwise.
+Composition* Presentable() {
+  if (!HaveBackend() || Surfaces().window.pixels.empty()) return nullptr;
+  return &Surfaces();
+}
+
+}  // namespace
+
 void PresentWindow() {
-  if (!HaveBackend()) return;
-  Composition& c = Surfaces();
-  Surface& window = c.window;
-  if (window.pixels.empty()) return;
+  Composition* const presentable = Presentable();
+  if (presentable == nullptr) return;
+  Composition& c = *presentable;
+  const Surface& window = c.window;
   const Surface& shown = OverlayActive() ? WindowWithOverlay(window) : window;
   CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
   // The next frame sends its screen whole, which also covers an overlay now shown over it.
@@ -425,10 +435,10 @@ void PresentWindow() {
 }
 
 void PresentScreen() {
-  if (!HaveBackend()) return;
-  Composition& c = Surfaces();
-  Surface& window = c.window;
-  if (window.pixels.empty()) return;
+  Composition* const presentable = Presentable();
+  if (presentable == nullptr) return;
+  Composition& c = *presentable;
+  const Surface& window = c.window;
   if (OverlayActive()) {
     PresentWindow();  // the overlay and the recording dot lie outside the screen
     return;

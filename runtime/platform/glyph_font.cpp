@@ -41,49 +41,47 @@ int GlyphFont::Measure(const char* text) {
   return width;
 }
 
+// Calls place(c, metrics, left, top) for each glyph of the text laid out from (x, y), with the
+// box's top-left corner. Places are wide: a text far off the target must not overflow on its way
+// across.
+template <typename Place>
+void GlyphFont::Walk(const char* text, int x, int y, Place place) {
+  long long pen = x;
+  const long long baseline = static_cast<long long>(y) + ascent_;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const Glyph& metrics = Metrics(*p);
+    place(*p, metrics, pen + metrics.left, baseline - metrics.top);
+    pen += metrics.advance;
+  }
+}
+
 void GlyphFont::Draw(const char* text, int x, int y, std::uint32_t colour, std::uint8_t* bgr,
                      int stride, int width, int height) {
   if (text == nullptr || bgr == nullptr) return;
   const std::uint8_t channel[3] = {static_cast<std::uint8_t>(colour & 0xFF),
                                    static_cast<std::uint8_t>((colour >> 8) & 0xFF),
                                    static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
-  // Places are wide: a text far off the target must not overflow on its way across.
-  long long pen = x;
-  const long long baseline = static_cast<long long>(y) + ascent_;
-  for (const char* p = text; *p != '\0'; ++p) {
-    const Glyph& metrics = Metrics(*p);
-    const long long left = pen + metrics.left;
-    const long long top = baseline - metrics.top;
-    pen += metrics.advance;
+  Walk(text, x, y, [&](char c, const Glyph& metrics, long long left, long long top) {
     // Glyphs wholly outside the target are neither rendered again nor walked.
     if (left >= width || top >= height || left + metrics.width <= 0 || top + metrics.rows <= 0) {
-      continue;
+      return;
     }
-    Blend(ForDrawing(*p), static_cast<int>(left), static_cast<int>(top), channel, bgr, stride,
-          width, height);
-  }
+    Blend(ForDrawing(c), static_cast<int>(left), static_cast<int>(top), channel, bgr, stride, width,
+          height);
+  });
 }
 
-// The same walk as Draw's, over the glyphs' boxes instead of their pixels.
 NativeFont::Extent GlyphFont::Cover(const char* text, int x, int y) {
   Extent e;
   if (text == nullptr) return e;
-  long long pen = x;
-  const long long baseline = static_cast<long long>(y) + ascent_;
-  for (const char* p = text; *p != '\0'; ++p) {
-    const Glyph& metrics = Metrics(*p);
-    const long long left = pen + metrics.left;
-    const long long top = baseline - metrics.top;
-    pen += metrics.advance;
-    if (metrics.width <= 0 || metrics.rows <= 0) continue;
+  Walk(text, x, y, [&](char, const Glyph& metrics, long long left, long long top) {
+    if (metrics.width <= 0 || metrics.rows <= 0) return;
     const Extent g{left, top, left + metrics.width, top + metrics.rows};
-    if (e.right <= e.left) {
-      e = g;
-      continue;
-    }
-    e = {std::min(e.left, g.left), std::min(e.top, g.top), std::max(e.right, g.right),
-         std::max(e.bottom, g.bottom)};
-  }
+    const bool first = e.right <= e.left;
+    e = first ? g
+              : Extent{std::min(e.left, g.left), std::min(e.top, g.top), std::max(e.right, g.right),
+                       std::max(e.bottom, g.bottom)};
+  });
   return e;
 }
 

@@ -44,6 +44,8 @@ class GlyphFont : public NativeFont {
  private:
   static constexpr int kGlyphSlots = 256;  // one per Latin-1 code
   const Glyph& Metrics(char c);
+  template <typename Place>
+  void Walk(const char* text, int x, int y, Place place);
   const Glyph& ForDrawing(char c);
 
   int ascent_ = 0;
