@@ -506,25 +506,29 @@ Module.tessarilPage = (function () {
       console.warn('Tessaril: music could not be decoded ahead', error);
     }
   };
-  page.decodeMp3 = async function (data, size, bytesOut) {
+  // The runtime asks for a file's decoding (its length in frames, or -1 when the browser
+  // cannot decode it), then has the samples written straight into the buffer it keeps them in.
+  let decodedMusic = null;
+  page.decodeMp3 = async function (data, size) {
     const waiting = performance.now();
-    const decoded = await decodeBytes(HEAPU8.subarray(data, data + size));
+    decodedMusic = await decodeBytes(HEAPU8.subarray(data, data + size));
     measureFrom('mp3 waited for', waiting);
-    if (!decoded) return 0;
-    const frames = decoded.length;
-    const left = decoded.getChannelData(0);
-    const right = decoded.numberOfChannels > 1 ? decoded.getChannelData(1) : left;
-    const out = _malloc(frames * 4);
-    if (!out) return 0;
+    return decodedMusic ? decodedMusic.length : -1;
+  };
+  // The first `frames` frames of that decoding as interleaved 16-bit stereo samples at `out`.
+  page.takeMp3 = function (out, frames) {
+    const taking = performance.now();
+    const left = decodedMusic.getChannelData(0);
+    const right = decodedMusic.numberOfChannels > 1 ? decodedMusic.getChannelData(1) : left;
+    decodedMusic = null;
     const samples = HEAP16.subarray(out >> 1, (out >> 1) + frames * 2);
-    const toInt = function (v) { return Math.max(-32768, Math.min(32767, Math.round(v * 32768))); };
     for (let i = 0; i < frames; ++i) {
-      samples[2 * i] = toInt(left[i]);
-      samples[2 * i + 1] = toInt(right[i]);
+      const l = Math.round(left[i] * 32768);
+      const r = Math.round(right[i] * 32768);
+      samples[2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
+      samples[2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
     }
-    HEAP32[bytesOut >> 2] = frames * 4;
-    measureFrom('mp3 handed over', waiting);
-    return out;
+    measureFrom('mp3 handed over', taking);
   };
 
   // ---- Message boxes and debug output ----
