@@ -50,6 +50,14 @@ Module.tessarilPage = (function () {
   const pending = [];  // input that arrived while the runtime was inside an awaited call
 
   // ---- Start-up: documents from the browser's storage, the journal to replay ----
+  // The browser's storage starts opening while the app's files are still downloading (preInit
+  // runs before they are there); reading the documents at preRun then finds it open.
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(function () {
+    IDBFS.getDB('/Documents', function (error) {
+      if (error) console.warn('Tessaril: the browser\'s storage could not be opened', error);
+    });
+  });
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     mark('preRun');
