@@ -46,6 +46,18 @@ Module.tessarilPage = (function () {
 
   let width = 0, height = 0;
   let canvas = null, context = null, frameCanvas = null, frameContext = null, image = null;
+  let imageAt = 0;  // where in wasm memory the picture lies when the page reads it there
+
+  // The picture shown: the page's own, or a view of the runtime's in wasm memory, made again
+  // when the memory has grown (which leaves earlier views empty).
+  function currentImage() {
+    const data = image.data;
+    if (imageAt !== 0 && (data.buffer !== HEAPU8.buffer || data.byteOffset !== imageAt)) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, imageAt, width * height * 4),
+                            width, height);
+    }
+    return image;
+  }
   let started = false, busy = false, closed = false;
   const pending = [];  // input that arrived while the runtime was inside an awaited call
 
@@ -156,6 +168,7 @@ Module.tessarilPage = (function () {
     frameCanvas.width = w;
     frameCanvas.height = h;
     image = frameContext.createImageData(w, h);
+    imageAt = 0;
     changed = null;  // the new picture is handed over whole
     layout();
   }
@@ -176,10 +189,12 @@ Module.tessarilPage = (function () {
   let changed = null;  // [left, top, right, bottom] of what is not shown yet
   page.present = function (rgba, rowPixels, w, h, x, y, rw, rh) {
     if (w !== width || h !== height) resize(w, h);
-    const data = image.data;
-    for (let row = y; row < y + rh; ++row) {
-      const from = rgba + (row * rowPixels + x) * 4;
-      data.set(HEAPU8.subarray(from, from + rw * 4), (row * w + x) * 4);
+    if (rowPixels === w) {
+      // The picture's rows follow one another in wasm memory: the canvas takes them from
+      // there, without a copy.
+      imageAt = rgba;
+    } else {
+      copyRows(rgba, rowPixels, x, y, rw, rh);
     }
     if (changed === null) {
       changed = [x, y, x + rw, y + rh];
@@ -192,11 +207,23 @@ Module.tessarilPage = (function () {
                Math.max(changed[2], x + rw), Math.max(changed[3], y + rh)];
   };
 
+  // Copies an area of a picture whose rows are `rowPixels` apart into the page's own picture
+  // (a picture narrower than its rows comes only with a new size, so the picture is the page's
+  // own one already).
+  function copyRows(rgba, rowPixels, x, y, rw, rh) {
+    const data = image.data;
+    for (let row = y; row < y + rh; ++row) {
+      const from = rgba + (row * rowPixels + x) * 4;
+      data.set(HEAPU8.subarray(from, from + rw * 4), (row * width + x) * 4);
+    }
+  }
+
   function showFrame() {
     if (changed === null) return;
     const area = changed;
     changed = null;
-    frameContext.putImageData(image, 0, 0, area[0], area[1], area[2] - area[0], area[3] - area[1]);
+    frameContext.putImageData(currentImage(), 0, 0, area[0], area[1], area[2] - area[0],
+                              area[3] - area[1]);
     draw();
   }
 
@@ -251,7 +278,7 @@ Module.tessarilPage = (function () {
 
   function insideShape(p) {
     if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return false;
-    return image.data[(p.y * width + p.x) * 4 + 3] !== 0;
+    return currentImage().data[(p.y * width + p.x) * 4 + 3] !== 0;
   }
 
   // ---- Input: through the runtime's event path, never while it waits inside a call ----
