@@ -18,6 +18,7 @@ const kFrameMs = 33;
 const kLateGapMs = kFrameMs * 1.5;
 
 const ms = (x) => `${x.toFixed(1)} ms`;
+const ms2 = (x) => `${x.toFixed(2)} ms`;
 const least = (xs) => Math.min(...xs);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -41,6 +42,7 @@ function stampFirstFrame() {
 async function coldStart(site) {
   const started = [];
   const first = [];
+  const steps = [];
   for (let run = 0; run < kColdRuns; run += 1) {
     // A fresh browser and profile each time: nothing of the site is cached.
     const fresh = await launchBrowser();
@@ -53,6 +55,7 @@ async function coldStart(site) {
       const s = await page.evaluate(() => window.figureStamps);
       started.push(s.started);
       first.push(s.firstFrame);
+      steps.push(await page.evaluate(startupSteps));
     } finally {
       await fresh.close();
     }
@@ -60,14 +63,45 @@ async function coldStart(site) {
   console.log(`- cold start (fresh profile, local server), ${kColdRuns} runs: app started after ` +
     `${started.map(ms).join(', ')}; first frame after ${first.map(ms).join(', ')} ` +
     `(median ${ms(median(first))}; target at most 1500 ms)`);
+  const names = Object.keys(steps[0]).sort((a, b) => steps[0][a][1] - steps[0][b][1]);
+  console.log('- where a cold start\'s time goes (medians of the runs, ms from the start of ' +
+    'navigation, from when to when):');
+  for (const name of names) {
+    const at = (i) => median(steps.map((run) => (run[name] ? run[name][i] : NaN)));
+    console.log(`  - ${name}: ${at(0).toFixed(0)} to ${at(1).toFixed(0)}`);
+  }
+}
+
+// The page's start-up steps: its files' downloads (from the request to the last byte) and the
+// page's own marks and measures ("tessaril ..."), each as [from, to] in ms from navigation.
+function startupSteps() {
+  const steps = {};
+  for (const e of performance.getEntriesByType('resource')) {
+    steps[`download ${e.name.replace(/^.*\//, '')}`] = [e.startTime, e.responseEnd];
+  }
+  for (const e of performance.getEntriesByType('mark')) {
+    if (e.name.startsWith('tessaril ')) steps[e.name.slice(9)] = [e.startTime, e.startTime];
+  }
+  for (const e of performance.getEntriesByType('measure')) {
+    if (e.name.startsWith('tessaril ')) {
+      steps[e.name.slice(9)] = [e.startTime, e.startTime + e.duration];
+    }
+  }
+  steps['app started'] = [window.figureStamps.started, window.figureStamps.started];
+  steps['first frame'] = [window.figureStamps.firstFrame, window.figureStamps.firstFrame];
+  return steps;
 }
 
 // The busiest frame: the page with its clock stopped runs the journal to the frame before, then
-// step(1) is timed; the desktop's frame_step_bench does the same headless. Taken alternately,
-// the least of each is the figure (other work on the machine only ever adds time).
+// step(1) runs it and the page reports how long the frame took inside wasm (lastStepMs, timed
+// by the host around the frame); the desktop's frame_step_bench does the same headless. Taken
+// alternately, the least of each is the figure (other work on the machine only ever adds time).
+// How long the whole step(1) took, with its wait for the page's next animation frame, is kept
+// beside it for comparison.
 async function busiestFrame(browser, site) {
   const journal = readFileSync(journalFile, 'utf8');
   const web = [];
+  const stepped = [];
   const desktop = [];
   for (let run = 0; run < kBusyRuns; run += 1) {
     const out = execFileSync(stepBench, [folder, journalFile, String(busyFrame)], { encoding: 'utf8' });
@@ -75,18 +109,21 @@ async function busiestFrame(browser, site) {
     const page = await openApp(browser, `${site.url}?paused=1`);
     await page.evaluate((t) => window.tessaril.journal(t), journal);
     await stepTo(page, busyFrame - 1);
-    web.push(await page.evaluate(async () => {
+    const [inside, whole] = await page.evaluate(async () => {
       const start = performance.now();
       await window.tessaril.step(1);
-      return performance.now() - start;
-    }));
+      return [window.tessaril.lastStepMs(), performance.now() - start];
+    });
+    web.push(inside);
+    stepped.push(whole);
     await page.close();
   }
   const ratio = least(web) / least(desktop);
   console.log(`- the busiest frame (frame ${busyFrame} of bench/busy_round.journal), ${kBusyRuns} ` +
-    `alternating runs: page step(1) least ${ms(least(web))} (median ${ms(median(web))}), desktop ` +
-    `headless frame least ${ms(least(desktop))} (median ${ms(median(desktop))}); ratio of the ` +
-    `least times ${ratio.toFixed(2)} (target at most 1.5)`);
+    `alternating runs: the page's frame inside wasm least ${ms2(least(web))} (median ` +
+    `${ms2(median(web))}; the whole step(1) least ${ms(least(stepped))}), desktop headless ` +
+    `frame least ${ms2(least(desktop))} (median ${ms2(median(desktop))}); ratio of the least ` +
+    `times ${ratio.toFixed(2)} (target at most 1.5)`);
 }
 
 // The frame rate of a visible page playing the busy round: every animation frame the page's

@@ -17,10 +17,13 @@ set(TESSARIL_WEB_FONT_DIRS /usr/share/fonts/truetype/liberation /usr/share/fonts
 
 set(TESSARIL_WEB_STB_DIR /usr/include/stb CACHE PATH "Where the stb headers are")
 
-# Compile options every web object needs: C++ exceptions are used by the runtime.
-set(TESSARIL_WEB_COMPILE_OPTIONS -fexceptions)
+# Compile options every web object needs. C++ exceptions are left off: the runtime catches
+# only std::bad_alloc (allocations whose sizes are bounded beforehand), and emscripten's
+# exceptions would send every call that has destructors to run through a JavaScript trampoline,
+# which Asyncify then instruments too (the frames ran about twenty times slower than native).
+# Running out of memory stops the page instead of being reported.
+set(TESSARIL_WEB_COMPILE_OPTIONS)
 set(TESSARIL_WEB_LINK_OPTIONS
-  -fexceptions
   # Only start-up, font loading and MP3 decoding wait for the browser; the frames never do.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -55,6 +58,8 @@ function(tessaril_add_web_app name)
   get_property(page_dir GLOBAL PROPERTY TESSARIL_WEB_PAGE_DIR)
   set(WEB_TITLE ${ARG_TITLE})
   set(WEB_HELP ${ARG_HELP})
+  # The page starts loading every font file it ships at once.
+  string(REPLACE ";" " " WEB_FONTS "${ARG_FONTS}")
   set(shell ${CMAKE_CURRENT_BINARY_DIR}/${name}_shell.html)
   configure_file(${page_dir}/web_shell.html ${shell} @ONLY)
 

@@ -72,6 +72,8 @@ void Type(Edit& e, int code) {
 
 int EditCount() { return Table().Count(); }
 
+bool EditHasFocus() { return Table().focused != 0; }
+
 void EditEndFocus() {
   const int focused = Table().focused;
   if (focused == 0) return;

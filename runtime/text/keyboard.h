@@ -7,5 +7,7 @@ namespace tessaril {
 void KeyboardChar(int code, bool shift);
 // Ends text entry in the focused field (every pointer press starts with this).
 void EditEndFocus();
+// True while an edit field has the focus, that is while character messages reach a field.
+bool EditHasFocus();
 
 }  // namespace tessaril

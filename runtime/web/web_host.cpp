@@ -16,6 +16,7 @@
 #include "shell/runtime.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
+#include "text/keyboard.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ tessaril::platform::WebBackend* g_web = nullptr;
 FrameClock g_pageClock;
 bool g_pageClockStarted = false;
 std::string g_text;  // the last text handed to the page
+// How long the last frame run by tessaril_web_step took, in milliseconds of the page's
+// high-resolution timer: a figure for measuring only, never read by the runtime or the app.
+double g_lastStepMs = 0;
 
 void RunOneFrame() {
   g_web->AdvanceClock(kFramePeriodMs);
@@ -58,7 +62,8 @@ int main() {
   return 0;
 }
 
-// One animation frame of the page at `nowMs` on its clock: the frames that are due.
+// One animation frame of the page: the frames due by `nowMs` on the page's clock (the page
+// passes the middle of the refresh interval that this animation frame's picture is shown in).
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_tick(double nowMs) {
   const auto now = static_cast<std::uint32_t>(static_cast<std::uint64_t>(nowMs));
   if (g_web == nullptr || !tessaril::Running() || tessaril::FramesPaused() || !g_pageClockStarted) {
@@ -80,10 +85,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_pause(int paused) {
 extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_step() {
   if (g_web == nullptr || !tessaril::Running()) return 0;
   tessaril::SetFramesPaused(true);
+  const double start = emscripten_get_now();
   g_web->AdvanceClock(kFramePeriodMs);
   tessaril::StepOneFrame();
+  g_lastStepMs = emscripten_get_now() - start;
   return 1;
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE double tessaril_web_last_step_ms() { return g_lastStepMs; }
 
 // The page's pointer: kind 1 press, 2 move, 3 release, in window coordinates; clicks 2 marks
 // the second press of a double click.
@@ -113,6 +122,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_capture(int* size) {
   g_text = g_web != nullptr ? g_web->Audio().CaptureWav() : std::string();
   *size = static_cast<int>(g_text.size());
   return g_text.data();
+}
+
+// 1 while characters reach an edit field: the page then brings up a phone's keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_wants_text() {
+  return g_web != nullptr && tessaril::Running() && tessaril::EditHasFocus() ? 1 : 0;
 }
 
 // The runtime's own host calls, for the page's interface.

@@ -2,6 +2,7 @@
 // the visible tail, Enter and the callback, presses that end the entry, visibility, limits.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "display/views.h"
@@ -9,6 +10,7 @@
 #include "support/test_app.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
+#include "text/keyboard.h"
 #include "text/text_internal.h"
 #include "text_fixtures.h"
 
@@ -175,6 +177,36 @@ TEST_F(EditTest, PressElsewhereEndsTheEntryWithoutTheCallback) {
   HostMouse(1, 2, 2);
   HostMouse(3, 2, 2);
   EXPECT_EQ(Shown(kRecord), "xy");
+}
+
+// EditHasFocus says whether characters reach a field (the browser brings up a phone's keyboard
+// by it): after each step of the table, in order.
+TEST_F(EditTest, HasFocusExactlyWhileCharactersReachAField) {
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool focused;
+  };
+  const Step steps[] = {
+      {"at start", [] {}, false},
+      {"a touch on the field", [] { Tap(150, 110); }, true},
+      {"typing", [] { Type("ab"); }, true},
+      {"Enter", [] { HostChar(kEnter, 0); }, false},
+      {"a touch on the field again", [] { Tap(150, 110); }, true},
+      {"a touch elsewhere on the screen", [] { Tap(400, 300); }, false},
+      {"focus set by the app", [this] { EditSetFocus(field_, 1); }, true},
+      {"a press on the skin", [] { HostMouse(1, 2, 2); }, false},
+      {"focus set and taken by the app",
+       [this] {
+         EditSetFocus(field_, 1);
+         EditSetFocus(field_, 0);
+       },
+       false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(tessaril::EditHasFocus(), step.focused) << step.what;
+  }
 }
 
 TEST_F(EditTest, TypingStopsAtNinetyFiveCharactersAndBackspaceStillWorks) {

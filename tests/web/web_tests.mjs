@@ -167,6 +167,10 @@ async function waitForScreen(page, screen) {
 async function pagePoint(page, [x, y]) {
   return page.evaluate((px, py) => window.tessaril.pagePoint(px, py), x, y);
 }
+// Whether the page's hidden text field has the focus, which on a phone brings up its keyboard.
+async function keyboardUp(page) {
+  return page.evaluate(() => document.activeElement === document.getElementById('keys'));
+}
 // Waits until the running page has run COUNT frames more.
 async function waitFrames(page, count) {
   const from = await page.evaluate(() => window.tessaril.frame());
@@ -187,6 +191,7 @@ async function realInput(browser, site) {
     await waitFrames(page, kMenuSettleFrames);
     check(`${input.name}: the main menu shows`, await screenOf(page) === 'MainMenu');
     await input.press(page, await pagePoint(page, kNewGame));
+    check(`${input.name} on a button leaves the phone's keyboard down`, !await keyboardUp(page));
     let screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
     check(`${input.name} on New game opens the Ready screen`, screen === 'Ready', `on ${screen}`);
     await waitFrames(page, kMenuSettleFrames);
@@ -199,29 +204,42 @@ async function realInput(browser, site) {
 }
 
 // ---- Typed characters, the saved high score and a reload right after the save ----
-// The high-score journey up to the name entry (its taps, not its characters nor its OK), the
-// name typed on the page's keyboard, Enter, then the OK tap from the journal.
+// The high-score journey up to the name entry (its taps, not the one on the name field, its
+// characters nor its OK), a real finger on the name field, the name typed on the page's
+// keyboard, Enter, then the OK tap from the journal.
 const kOkTap = '521 240';
+const kNameField = [251, 144];
 const kHighScoreButton = '391 140';
 const kHighScoresSettleFrames = 12;
 // The frames from the OK tap to the main menu with the table saved (the journey's last 15).
 const kBackToMenuFrames = 15;
 
+const kEntryFrame = 1831;  // the frame after which the name field is touched
 async function typedNameAndReload(browser, site) {
   const journal = join(journeys, 'new_high_score.journal');
   const desktop = join(work, 'desktop', 'new_high_score.journal');
   const lines = readText(journal).split('\n');
-  const upToEntry = lines.filter((l) => /^\d/.test(l) && !/ char | 521 240$/.test(l)).join('\n');
-  const entryFrame = 1831;
+  const fieldTap = `${kEntryFrame} tap ${kNameField.join(' ')}`;
+  const upToEntry = lines.filter((l) => /^\d/.test(l) && !/ char | 521 240$/.test(l) &&
+    l !== fieldTap).join('\n');
 
   const profile = await launchBrowser();
   try {
     let page = await openApp(profile.browser, `${site.url}?paused=1`);
     await page.evaluate((t) => window.tessaril.journal(t), upToEntry);
-    await stepTo(page, entryFrame + 1);
+    await stepTo(page, kEntryFrame);
     check('typing: the name entry waits', await screenOf(page) === 'NameEntry');
+    check('typing: the phone\'s keyboard stays down until the name field is touched',
+      !await keyboardUp(page));
+    const field = await pagePoint(page, kNameField);
+    await page.touchscreen.tap(field.x, field.y);
+    check('typing: a touch on the name field brings up the phone\'s keyboard',
+      await keyboardUp(page));
+    await page.evaluate(() => window.tessaril.step(1));
     await page.keyboard.type('Journey');
     await page.keyboard.press('Enter');
+    check('typing: Enter ends the entry and the phone\'s keyboard goes down',
+      !await keyboardUp(page));
     await page.evaluate(() => window.tessaril.step(2));
     const okFrame = await page.evaluate(() => window.tessaril.frame());
     await page.evaluate((t) => window.tessaril.journal(t), `${okFrame} tap ${kOkTap}\n`);

@@ -3,14 +3,17 @@
 // same limit as the desktop's frame-by-frame decoding (never past `maxBytes`).
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
+#include <cstddef>
 
 #include "platform/platform.h"
 
-// Decodes the bytes; returns a malloc'd buffer of interleaved 16-bit stereo samples and its
-// size in *bytes, or 0 when the browser cannot decode them.
-EM_ASYNC_JS(void*, PageDecodeMp3, (const void* data, int size, int* bytes),
-            { return await Module.tessarilPage.decodeMp3(data, size, bytes); });
+// Decodes the bytes (waiting for the browser); returns the decoding's length in stereo frames,
+// or -1 when the browser cannot decode them.
+EM_ASYNC_JS(int, PageDecodeMp3, (const void* data, int size),
+            { return await Module.tessarilPage.decodeMp3(data, size); });
+// Writes the first `frames` frames of that decoding to `out` as interleaved 16-bit stereo
+// samples, straight into the buffer the runtime keeps them in.
+EM_JS(void, PageTakeMp3, (void* out, int frames), { Module.tessarilPage.takeMp3(out, frames); });
 
 namespace tessaril::platform {
 
@@ -23,13 +26,12 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
   (void)stepBytes;  // the browser decodes the file whole
   pcm->clear();
   if (data == nullptr || size == 0) return true;
-  int bytes = 0;
-  auto* decoded = static_cast<std::uint8_t*>(PageDecodeMp3(data, static_cast<int>(size), &bytes));
-  if (decoded == nullptr) return true;  // nothing decodable: an empty sound, as on the desktop
-  std::size_t keep = static_cast<std::size_t>(bytes);
+  const int frames = PageDecodeMp3(data, static_cast<int>(size));
+  if (frames <= 0) return true;  // nothing decodable: an empty sound, as on the desktop
+  std::size_t keep = static_cast<std::size_t>(frames) * kStereoFrameBytes;
   if (keep >= maxBytes) keep = (maxBytes - 1) / kStereoFrameBytes * kStereoFrameBytes;
-  pcm->assign(decoded, decoded + keep);
-  std::free(decoded);
+  pcm->resize(keep);
+  PageTakeMp3(pcm->data(), static_cast<int>(keep / kStereoFrameBytes));
   return true;
 }
 

@@ -12,6 +12,13 @@ Module.tessarilPage = (function () {
   const AUDIO_CHUNK = 1024;  // frames per audio callback
   const MP3_READ_LIMIT = 6000000;  // the runtime reads no more of a music file than this
   const STEP_YIELD_FRAMES = 20;  // step(n) lets the page breathe every so many frames
+  const FRAME_MS = 33;  // the runtime's frame period
+  // The display's refresh period before the page has seen it (most displays refresh at 60 Hz),
+  // the longest gap between animation frames taken as a refresh, and how many refreshes the
+  // learnt period averages over.
+  const FIRST_DISPLAY_PERIOD_MS = 1000 / 60;
+  const LONGEST_DISPLAY_PERIOD_MS = 50;
+  const DISPLAY_PERIOD_SMOOTHING = 16;
   const POINTER_PRESS = 1, POINTER_MOVE = 2, POINTER_RELEASE = 3;
   // The simulator's own keys, by their function key numbers.
   const SIMULATOR_KEYS = {F2: 2, F5: 5, F6: 6, F12: 12};
@@ -28,19 +35,51 @@ Module.tessarilPage = (function () {
     messages: [],
   };
 
+  // Start-up's steps as marks and measures on the page's performance timeline ("tessaril ..."),
+  // so that a tool can see where the time to the first frame goes.
+  function mark(name) {
+    performance.mark('tessaril ' + name);
+  }
+  function measureFrom(name, start) {
+    performance.measure('tessaril ' + name, {start: start, end: performance.now()});
+  }
+
   let width = 0, height = 0;
   let canvas = null, context = null, frameCanvas = null, frameContext = null, image = null;
+  let imageAt = 0;  // where in wasm memory the picture lies when the page reads it there
+
+  // The picture shown: the page's own, or a view of the runtime's in wasm memory, made again
+  // when the memory has grown (which leaves earlier views empty).
+  function currentImage() {
+    const data = image.data;
+    if (imageAt !== 0 && (data.buffer !== HEAPU8.buffer || data.byteOffset !== imageAt)) {
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, imageAt, width * height * 4),
+                            width, height);
+    }
+    return image;
+  }
   let started = false, busy = false, closed = false;
   const pending = [];  // input that arrived while the runtime was inside an awaited call
 
   // ---- Start-up: documents from the browser's storage, the journal to replay ----
+  // The browser's storage starts opening while the app's files are still downloading (preInit
+  // runs before they are there); reading the documents at preRun then finds it open.
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(function () {
+    IDBFS.getDB('/Documents', function (error) {
+      if (error) console.warn('Tessaril: the browser\'s storage could not be opened', error);
+    });
+  });
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    mark('preRun');
     FS.mkdir('/Documents');
     FS.mount(IDBFS, {}, '/Documents');
     addRunDependency('tessaril-documents');
+    const reading = performance.now();
     FS.syncfs(true, function (error) {
       if (error) console.warn('Tessaril: stored documents could not be read', error);
+      measureFrom('documents read', reading);
       removeRunDependency('tessaril-documents');
     });
     if (!page.query.replay) return;
@@ -116,7 +155,8 @@ Module.tessarilPage = (function () {
     canvas = document.getElementById('device');
     context = canvas.getContext('2d');
     frameCanvas = document.createElement('canvas');
-    frameContext = frameCanvas.getContext('2d');
+    // Kept in main memory: the page only ever puts pixels into it and draws it.
+    frameContext = frameCanvas.getContext('2d', {willReadFrequently: true});
     resize(w, h);
     window.addEventListener('resize', layout);
     listenForInput();
@@ -128,6 +168,8 @@ Module.tessarilPage = (function () {
     frameCanvas.width = w;
     frameCanvas.height = h;
     image = frameContext.createImageData(w, h);
+    imageAt = 0;
+    changed = null;  // the new picture is handed over whole
     layout();
   }
 
@@ -135,20 +177,55 @@ Module.tessarilPage = (function () {
     if (closed || !canvas) return;
     closed = true;
     canvas.style.visibility = 'hidden';
+    textField().blur();
     const note = document.getElementById('ended');
     if (note) note.hidden = false;
   };
 
+  // A frame may hand over several changed areas; each is copied into the picture at once, and
+  // the canvas takes what changed once per animation frame (showFrame), however many frames ran
+  // or areas came: in chromium, putting pixels into a canvas that was drawn from since it was
+  // last painted cost several milliseconds a time, far more than the frame itself.
+  let changed = null;  // [left, top, right, bottom] of what is not shown yet
   page.present = function (rgba, rowPixels, w, h, x, y, rw, rh) {
     if (w !== width || h !== height) resize(w, h);
+    if (rowPixels === w) {
+      // The picture's rows follow one another in wasm memory: the canvas takes them from
+      // there, without a copy.
+      imageAt = rgba;
+    } else {
+      copyRows(rgba, rowPixels, x, y, rw, rh);
+    }
+    if (changed === null) {
+      changed = [x, y, x + rw, y + rh];
+      // Shown before the page is next painted (the frame loop's own animation frame shows it
+      // at once after running the frames).
+      window.requestAnimationFrame(showFrame);
+      return;
+    }
+    changed = [Math.min(changed[0], x), Math.min(changed[1], y),
+               Math.max(changed[2], x + rw), Math.max(changed[3], y + rh)];
+  };
+
+  // Copies an area of a picture whose rows are `rowPixels` apart into the page's own picture
+  // (a picture narrower than its rows comes only with a new size, so the picture is the page's
+  // own one already).
+  function copyRows(rgba, rowPixels, x, y, rw, rh) {
     const data = image.data;
     for (let row = y; row < y + rh; ++row) {
       const from = rgba + (row * rowPixels + x) * 4;
-      data.set(HEAPU8.subarray(from, from + rw * 4), (row * w + x) * 4);
+      data.set(HEAPU8.subarray(from, from + rw * 4), (row * width + x) * 4);
     }
-    frameContext.putImageData(image, 0, 0, x, y, rw, rh);
+  }
+
+  function showFrame() {
+    if (changed === null) return;
+    const area = changed;
+    changed = null;
+    frameContext.putImageData(currentImage(), 0, 0, area[0], area[1], area[2] - area[0],
+                              area[3] - area[1]);
     draw();
-  };
+  }
 
   function draw() {
     context.imageSmoothingEnabled = false;
@@ -201,7 +278,7 @@ Module.tessarilPage = (function () {
 
   function insideShape(p) {
     if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return false;
-    return image.data[(p.y * width + p.x) * 4 + 3] !== 0;
+    return currentImage().data[(p.y * width + p.x) * 4 + 3] !== 0;
   }
 
   // ---- Input: through the runtime's event path, never while it waits inside a call ----
@@ -211,10 +288,12 @@ Module.tessarilPage = (function () {
       return;
     }
     call();
+    followTextFocus();
   }
 
   function flushPending() {
     while (!busy && pending.length > 0) pending.shift()();
+    if (!busy) followTextFocus();
   }
 
   let activePointer = null;
@@ -233,7 +312,6 @@ Module.tessarilPage = (function () {
           Math.abs(p.x - lastPress.x) <= DOUBLE_CLICK_SLOP &&
           Math.abs(p.y - lastPress.y) <= DOUBLE_CLICK_SLOP;
       lastPress = quick ? {time: -Infinity, x: 0, y: 0} : {time: e.timeStamp, x: p.x, y: p.y};
-      if (e.pointerType !== 'mouse') focusTextField();
       deliver(function () { _tessaril_web_pointer(POINTER_PRESS, p.x, p.y, quick ? 2 : 1); });
     });
     canvas.addEventListener('pointermove', function (e) {
@@ -298,11 +376,22 @@ Module.tessarilPage = (function () {
     return document.getElementById('keys');
   }
 
-  // The phone's keyboard comes up for a focused text field, which a canvas is not.
-  function focusTextField() {
+  // The phone's keyboard comes up for a focused text field, which a canvas is not: the hidden
+  // field has the focus exactly while the runtime's characters go to an edit field, so a touch
+  // on a button leaves the keyboard down and a touch on an edit field brings it up. Checked
+  // after every input the runtime takes (a press is then still a user gesture, which a phone
+  // needs before it shows its keyboard) and after every frame (the app may move the focus).
+  function followTextFocus() {
+    if (!started || closed) return;
     const field = textField();
-    if (field.value === '') field.value = ' ';
-    field.focus({preventScroll: true});
+    const wants = _tessaril_web_wants_text() !== 0;
+    const focused = document.activeElement === field;
+    if (wants && !focused) {
+      if (field.value === '') field.value = ' ';
+      field.focus({preventScroll: true});
+    } else if (!wants && focused) {
+      field.blur();
+    }
   }
 
   // ---- Sound: pulled from the mixer's ring by the audio callback ----
@@ -349,20 +438,34 @@ Module.tessarilPage = (function () {
   function faceFamily(file) {
     return 'tessaril-' + file.replace(/[^A-Za-z0-9]/g, '-');
   }
-  page.loadFace = async function (file) {
-    if (faces[file] !== undefined) return faces[file] ? 1 : 0;
-    try {
-      const response = await fetch(page.fontBase + file);
-      if (!response.ok) throw new Error(response.statusText);
-      const face = new FontFace(faceFamily(file), await response.arrayBuffer());
-      await face.load();
-      document.fonts.add(face);
-      faces[file] = true;
-    } catch (error) {
-      faces[file] = false;
+  // Each face's loading, a Promise of whether it can be used, started at most once.
+  function faceLoading(file) {
+    if (faces[file] === undefined) {
+      const loading = performance.now();
+      faces[file] = fetch(page.fontBase + file)
+        .then(function (response) {
+          if (!response.ok) throw new Error(response.statusText);
+          return response.arrayBuffer();
+        })
+        .then(function (bytes) { return new FontFace(faceFamily(file), bytes).load(); })
+        .then(function (face) {
+          document.fonts.add(face);
+          return true;
+        })
+        .catch(function () { return false; })
+        .finally(function () { measureFrom('face ' + file, loading); });
     }
-    return faces[file] ? 1 : 0;
+    return faces[file];
+  }
+  page.loadFace = async function (file) {
+    return await faceLoading(file) ? 1 : 0;
   };
+  // Every face the site ships starts loading with the page, beside the app's own files, rather
+  // than one after another when the app first asks for each.
+  const shipped = document.querySelector('meta[name="tessaril-fonts"]');
+  if (shipped) {
+    shipped.content.split(' ').filter(Boolean).forEach(faceLoading);
+  }
   function glyphSurface(file, pixelHeight) {
     if (!glyphCanvas) {
       glyphCanvas = document.createElement('canvas');
@@ -415,8 +518,10 @@ Module.tessarilPage = (function () {
     const key = contentKey(bytes);
     if (!decodings.has(key)) {
       const copy = bytes.slice().buffer;
+      const decoding = performance.now();
       decodings.set(key, new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
-        .catch(function () { return null; }));
+        .catch(function () { return null; })
+        .finally(function () { measureFrom('mp3 decoded ' + key, decoding); }));
     }
     return decodings.get(key);
   }
@@ -429,28 +534,36 @@ Module.tessarilPage = (function () {
     }
   }
   Module.onRuntimeInitialized = function () {
+    mark('runtime initialized');
     try {
       decodeAssets('/Assets');
     } catch (error) {
       console.warn('Tessaril: music could not be decoded ahead', error);
     }
   };
-  page.decodeMp3 = async function (data, size, bytesOut) {
-    const decoded = await decodeBytes(HEAPU8.subarray(data, data + size));
-    if (!decoded) return 0;
-    const frames = decoded.length;
-    const left = decoded.getChannelData(0);
-    const right = decoded.numberOfChannels > 1 ? decoded.getChannelData(1) : left;
-    const out = _malloc(frames * 4);
-    if (!out) return 0;
+  // The runtime asks for a file's decoding (its length in frames, or -1 when the browser
+  // cannot decode it), then has the samples written straight into the buffer it keeps them in.
+  let decodedMusic = null;
+  page.decodeMp3 = async function (data, size) {
+    const waiting = performance.now();
+    decodedMusic = await decodeBytes(HEAPU8.subarray(data, data + size));
+    measureFrom('mp3 waited for', waiting);
+    return decodedMusic ? decodedMusic.length : -1;
+  };
+  // The first `frames` frames of that decoding as interleaved 16-bit stereo samples at `out`.
+  page.takeMp3 = function (out, frames) {
+    const taking = performance.now();
+    const left = decodedMusic.getChannelData(0);
+    const right = decodedMusic.numberOfChannels > 1 ? decodedMusic.getChannelData(1) : left;
+    decodedMusic = null;
     const samples = HEAP16.subarray(out >> 1, (out >> 1) + frames * 2);
-    const toInt = function (v) { return Math.max(-32768, Math.min(32767, Math.round(v * 32768))); };
     for (let i = 0; i < frames; ++i) {
-      samples[2 * i] = toInt(left[i]);
-      samples[2 * i + 1] = toInt(right[i]);
+      const l = Math.round(left[i] * 32768);
+      const r = Math.round(right[i] * 32768);
+      samples[2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
+      samples[2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
     }
-    HEAP32[bytesOut >> 2] = frames * 4;
-    return out;
+    measureFrom('mp3 handed over', taking);
   };
 
   // ---- Message boxes and debug output ----
@@ -484,12 +597,33 @@ Module.tessarilPage = (function () {
     });
   }
 
+  // The display's refresh period, learnt from the spacing of the animation frames. Gaps far
+  // longer than a frame (a busy or hidden page) say nothing about the display and are left out.
+  let displayPeriod = FIRST_DISPLAY_PERIOD_MS;
+  let lastAnimationFrame = null;
+  function learnDisplayPeriod(time) {
+    if (lastAnimationFrame !== null) {
+      const gap = time - lastAnimationFrame;
+      if (gap > 0 && gap < LONGEST_DISPLAY_PERIOD_MS) {
+        displayPeriod += (gap - displayPeriod) / DISPLAY_PERIOD_SMOOTHING;
+      }
+    }
+    lastAnimationFrame = time;
+  }
+
+  // Frames are shown on the display's refreshes, so each animation frame runs the frames that
+  // fall due before the middle of the next refresh interval: a frame due a fraction of a
+  // millisecond after a refresh then runs on it rather than a whole refresh late (and its
+  // follower does not have to catch up). The frames' due times stay 33 ms apart, so as many
+  // frames run per second as before, and a stall is still made up by at most 10 frames.
   function onAnimationFrame(time) {
     window.requestAnimationFrame(onAnimationFrame);
+    learnDisplayPeriod(time);
     if (busy || closed) return;
+    const shownBy = time + Math.min(displayPeriod, FRAME_MS) / 2;
     whileBusy(function () {
-      return Module.ccall('tessaril_web_tick', null, ['number'], [time], {async: true});
-    });
+      return Module.ccall('tessaril_web_tick', null, ['number'], [shownBy], {async: true});
+    }).then(showFrame);
   }
 
   function base64(bytes) {
@@ -558,9 +692,13 @@ Module.tessarilPage = (function () {
     documentsStored: function () { return page.documentsStored(); },
     // Every message box shown so far, as {caption, text}.
     messages: function () { return page.messages.slice(); },
+    // For the figures: how long the last frame run by step() took inside the runtime (its
+    // logic, sound and composition, and the picture handed to the canvas), in milliseconds.
+    lastStepMs: function () { return _tessaril_web_last_step_ms(); },
   };
 
   page.started = function (ok) {
+    mark('started');
     if (!ok) {
       page.messageBox('Tessaril', 'The app could not start.');
       return;
