@@ -140,6 +140,24 @@ echo "frame; the SDL output mixes in blocks of 1024 frames at 44100 Hz, so it le
 echo "within one block, 23.2 ms, and reaches the device within about two blocks (46 ms)."
 echo
 
+# The web edition in headless chromium (builds the site first when it is missing), with the
+# machine's load before and after, since these figures move with it.
+load() { cut -d' ' -f1 /proc/loadavg; }
+load_before=$(load)
+web=$("$here/web_figures.sh" "$build")
+load_after=$(load)
+echo "$web"
+echo
+echo "The load average was $load_before before these web figures and $load_after after them."
+echo
+cat "$here/web-notes.md"
+echo
+web_size=$(echo "$web" | sed -n 's/^- the game.s site.*, \([0-9]*\) KB gzipped file by file.*/\1/p')
+web_start=$(echo "$web" | sed -n 's/.*first frame after .*(median \([0-9.]*\) ms.*/\1/p')
+web_ratio=$(echo "$web" | sed -n 's/.*ratio of the least times \([0-9.]*\).*/\1/p')
+web_rate=$(echo "$web" | sed -n 's/.*frames, \([0-9.]*\) frames a second.*/\1/p')
+web_late=$(echo "$web" | sed -n 's/.*, \([0-9.]*\) in 100 (target 30.*/\1/p')
+
 # Whether a figure is within its target: "met" or "missed".
 verdict() { [ "$(echo "$1" | bc -l)" = 1 ] && echo met || echo missed; }
 menu_high=${menu#*–}
@@ -159,7 +177,9 @@ echo "| start-up to the first frame | ≤ 250 ms | $startup s | $(verdict "$star
 echo "| start-up peak memory | ≤ 64 MB | $peak MB | $(verdict "$peak <= 64") |"
 echo "| press to its picture | — | the first frame after the press | |"
 echo "| press to its sound leaving the mixer | — | within one 1024-frame block, 23.2 ms | |"
+echo "| web: the game's site, gzipped | ≤ 4 MB | $web_size KB | $(verdict "$web_size <= 4096") |"
+echo "| web: cold start to the first frame | ≤ 1.5 s | $web_start ms (median) | $(verdict "$web_start <= 1500") |"
+echo "| web: busiest frame, page / desktop | ≤ 1.5 | $web_ratio | $(verdict "$web_ratio <= 1.5") |"
+echo "| web: visible page's pace | 30 a second, ≤ 1 late in 100 | $web_rate a second, $web_late late in 100 | $(verdict "$web_late <= 1 && $web_rate >= 29.7") |"
 echo
 cat "$here/report-notes.md"
-# The web edition in headless chromium (builds the site first when it is missing).
-"$here/web_figures.sh" "$build"
