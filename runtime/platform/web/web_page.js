@@ -505,9 +505,9 @@ Module.tessarilPage = (function () {
   };
 
   // ---- MP3: the browser's decoder at 44100 Hz stereo ----
-  // The browser decodes off the main thread: every MP3 among the assets starts decoding as
-  // soon as the files are there, while the app starts up, and the runtime's request for a
-  // file's bytes then finds the decoding by their content.
+  // The browser decodes off the main thread: the site's MP3 files are fetched and start
+  // decoding the moment the page opens, beside the app's other downloads, and the runtime's
+  // request for a file's bytes then finds the decoding by their content.
   const decodings = new Map();
   function contentKey(bytes) {
     let hash = 0x811c9dc5;
@@ -525,12 +525,64 @@ Module.tessarilPage = (function () {
     }
     return decodings.get(key);
   }
+  // The music files the site lists lie beside the page under their asset paths, outside the
+  // packed data. Each one's bytes start decoding as soon as they arrive; the app starts only
+  // once they are written into its file system at the same paths. A file that cannot be
+  // downloaded is left out, so the runtime finds it missing just as it would on the desktop.
+  const listedMusic = new Set();
+  const musicDownloads = [];
+  function fetchMusic(path) {
+    const downloading = performance.now();
+    const url = path.split('/').map(encodeURIComponent).join('/');
+    return fetch(url)
+      .then(function (response) {
+        if (!response.ok) throw new Error(response.statusText);
+        return response.arrayBuffer();
+      })
+      .then(function (buffer) {
+        const bytes = new Uint8Array(buffer);
+        decodeBytes(bytes.subarray(0, MP3_READ_LIMIT));
+        return bytes;
+      })
+      .catch(function (error) {
+        console.warn('Tessaril: ' + path + ' could not be downloaded', error);
+        return null;
+      })
+      .finally(function () { measureFrom('mp3 downloaded ' + path, downloading); });
+  }
+  const music = document.querySelector('meta[name="tessaril-music"]');
+  if (music) {
+    music.content.split(';').filter(Boolean).forEach(function (path) {
+      listedMusic.add('/' + path);
+      musicDownloads.push({path: '/' + path, bytes: fetchMusic(path)});
+    });
+  }
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (musicDownloads.length === 0) return;
+    addRunDependency('tessaril-music');
+    Promise.all(musicDownloads.map(function (download) { return download.bytes; }))
+      .then(function (files) {
+        files.forEach(function (bytes, i) {
+          if (!bytes) return;
+          const path = musicDownloads[i].path;
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, bytes);
+        });
+      })
+      .catch(function (error) { console.warn('Tessaril: music could not be stored', error); })
+      .finally(function () { removeRunDependency('tessaril-music'); });
+  });
+  // MP3 files among the packed assets (the site lists none of them) start decoding once the
+  // packed data is there.
   function decodeAssets(folder) {
     for (const name of FS.readdir(folder)) {
       if (name === '.' || name === '..') continue;
       const path = folder + '/' + name;
       if (FS.isDir(FS.stat(path).mode)) decodeAssets(path);
-      else if (/\.mp3$/i.test(name)) decodeBytes(FS.readFile(path).subarray(0, MP3_READ_LIMIT));
+      else if (/\.mp3$/i.test(name) && !listedMusic.has(path)) {
+        decodeBytes(FS.readFile(path).subarray(0, MP3_READ_LIMIT));
+      }
     }
   }
   Module.onRuntimeInitialized = function () {
