@@ -514,9 +514,13 @@ Module.tessarilPage = (function () {
     for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
     return bytes.length + ':' + (hash >>> 0);
   }
-  function decodeBytes(bytes) {
+  // The decoding of `bytes`, started now, or the one the page's head already started on them
+  // (`early`), or the one running for the same content.
+  function decodeBytes(bytes, early) {
     const key = contentKey(bytes);
-    if (!decodings.has(key)) {
+    if (!decodings.has(key) && early) {
+      decodings.set(key, early);
+    } else if (!decodings.has(key)) {
       const copy = bytes.slice().buffer;
       const decoding = performance.now();
       decodings.set(key, new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
@@ -526,36 +530,21 @@ Module.tessarilPage = (function () {
     return decodings.get(key);
   }
   // The music files the site lists lie beside the page under their asset paths, outside the
-  // packed data. Each one's bytes start decoding as soon as they arrive; the app starts only
-  // once they are written into its file system at the same paths. A file that cannot be
-  // downloaded is left out, so the runtime finds it missing just as it would on the desktop.
+  // packed data. The page's head fetched each one and started its decoding; the decodings are
+  // filed by content here, and the app starts only once the bytes are written into its file
+  // system at the same paths. A file that could not be downloaded is left out, so the runtime
+  // finds it missing just as it would on the desktop.
   const listedMusic = new Set();
   const musicDownloads = [];
-  function fetchMusic(path) {
-    const downloading = performance.now();
-    const url = path.split('/').map(encodeURIComponent).join('/');
-    return fetch(url)
-      .then(function (response) {
-        if (!response.ok) throw new Error(response.statusText);
-        return response.arrayBuffer();
-      })
-      .then(function (buffer) {
-        const bytes = new Uint8Array(buffer);
-        decodeBytes(bytes.subarray(0, MP3_READ_LIMIT));
-        return bytes;
-      })
-      .catch(function (error) {
-        console.warn('Tessaril: ' + path + ' could not be downloaded', error);
-        return null;
-      })
-      .finally(function () { measureFrom('mp3 downloaded ' + path, downloading); });
-  }
-  const music = document.querySelector('meta[name="tessaril-music"]');
-  if (music) {
-    music.content.split(';').filter(Boolean).forEach(function (path) {
-      listedMusic.add('/' + path);
-      musicDownloads.push({path: '/' + path, bytes: fetchMusic(path)});
+  const early = window.tessarilEarlyMusic || {};
+  for (const path of Object.keys(early)) {
+    listedMusic.add('/' + path);
+    const bytes = early[path].then(function (download) {
+      if (!download) return null;
+      decodeBytes(download.bytes.subarray(0, MP3_READ_LIMIT), download.decoded);
+      return download.bytes;
     });
+    musicDownloads.push({path: '/' + path, bytes: bytes});
   }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
