@@ -6,8 +6,9 @@
 #   tessaril_add_web_app(<name> SOURCES <files...> ASSETS <folder> OUTPUT_DIRECTORY <folder>
 #                        [TITLE <text>] [HELP <text>] [FONTS <font files...>])
 #     builds the app as a static site in OUTPUT_DIRECTORY: index.html, index.js, index.wasm,
-#     index.data (the Assets folder) and fonts/ (the native-font files the app may use). Any
-#     plain static web server can serve the folder.
+#     index.data (the Assets folder but its MP3 files), Assets/ (the MP3 files, which the page
+#     fetches and starts decoding the moment it opens) and fonts/ (the native-font files the
+#     app may use). Any plain static web server can serve the folder.
 include_guard(GLOBAL)
 
 set(TESSARIL_WEB_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -60,6 +61,21 @@ function(tessaril_add_web_app name)
   set(WEB_HELP ${ARG_HELP})
   # The page starts loading every font file it ships at once.
   string(REPLACE ";" " " WEB_FONTS "${ARG_FONTS}")
+  # The music files stay out of the packed data: they lie beside it under their asset paths,
+  # so that the page can fetch each one and have the browser decode it while the rest of the
+  # app downloads. The page learns their paths (";" between them) from its head.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${ARG_ASSETS}/*)
+  set(music ${assets})
+  list(FILTER music INCLUDE REGEX "\\.[mM][pP]3$")
+  set(music_paths)
+  foreach(file ${music})
+    file(RELATIVE_PATH relative ${ARG_ASSETS} ${file})
+    list(APPEND music_paths Assets/${relative})
+  endforeach()
+  set(WEB_MUSIC "${music_paths}")
+  string(REPLACE "&" "&amp;" WEB_MUSIC "${WEB_MUSIC}")
+  string(REPLACE "\"" "&quot;" WEB_MUSIC "${WEB_MUSIC}")
+  string(REPLACE "<" "&lt;" WEB_MUSIC "${WEB_MUSIC}")
   set(shell ${CMAKE_CURRENT_BINARY_DIR}/${name}_shell.html)
   configure_file(${page_dir}/web_shell.html ${shell} @ONLY)
 
@@ -69,11 +85,18 @@ function(tessaril_add_web_app name)
     RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
   target_link_options(${name} PRIVATE ${TESSARIL_WEB_LINK_OPTIONS}
     --pre-js ${page_dir}/web_page.js --shell-file ${shell}
-    "SHELL:--preload-file ${ARG_ASSETS}@/Assets")
+    "SHELL:--preload-file ${ARG_ASSETS}@/Assets" "SHELL:--exclude-file *.[mM][pP]3")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${page_dir}/web_page.js ${shell})
   # The assets are packed at link time: a changed asset links the app again.
-  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${ARG_ASSETS}/*)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${assets})
+  foreach(file ${music})
+    file(RELATIVE_PATH relative ${ARG_ASSETS} ${file})
+    get_filename_component(folder ${ARG_OUTPUT_DIRECTORY}/Assets/${relative} DIRECTORY)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${file} ${folder}
+      VERBATIM)
+  endforeach()
 
   set(fonts)
   foreach(font ${ARG_FONTS})

@@ -1,11 +1,14 @@
 // The web edition against the desktop, in headless chromium: the journeys' states and score
 // files, the screens outside native-font text, real mouse, touch and keys, a high score across
-// a reload, a hidden page's catch-up, the captured effects and the hello example.
+// a reload, a hidden page's catch-up, the captured effects, music that fails to download and
+// the hello example.
 //
 // Usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR
 // (WEB_NODE_MODULES names the folder npm ci ran in, see setup.sh.)
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import {
+  mkdirSync, readdirSync, readFileSync, symlinkSync, writeFileSync,
+} from 'node:fs';
+import { dirname, join } from 'node:path';
 import { launchBrowser, openApp, serveSite, stepTo } from './lib/browser.mjs';
 import {
   differingPixels, readText, runHeadless, snapshotArgs, wavSamples, writeDataUrl,
@@ -417,6 +420,48 @@ async function gameCapture(browser, site) {
   await page.close();
 }
 
+// The game with one music file that cannot be downloaded and one that arrives empty: the page
+// leaves out the first and stores the second as it came, and the game runs on as the desktop's
+// does with those files missing and damaged, its effects sample for sample.
+const kMissingMusic = 'Sounds/Menu.mp3';
+const kDamagedMusic = 'Sounds/Play.mp3';
+function assetsWithout(from, to, missing, damaged, relative = '') {
+  mkdirSync(join(to, relative), { recursive: true });
+  for (const entry of readdirSync(join(from, relative), { withFileTypes: true })) {
+    const path = relative ? `${relative}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) assetsWithout(from, to, missing, damaged, path);
+    else if (path === damaged) writeFileSync(join(to, path), '');
+    else if (path !== missing) symlinkSync(join(from, path), join(to, path));
+  }
+}
+async function brokenMusic(browser, site) {
+  const name = 'pause_and_panels.journal';
+  const text = readText(join(journeys, name));
+  const last = journalLength(text);
+  const folder = join(work, 'desktop', 'broken-music');
+  const assets = join(work, 'broken-music-assets');
+  assetsWithout(join(dirname(cakeline), 'Assets'), assets, kMissingMusic, kDamagedMusic);
+  runHeadless(cakeline, folder, ['--replay', join(journeys, name), '--frames', String(last),
+    '--audio-capture', 'run.wav'], assets);
+  const page = await browser.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith(kMissingMusic)) request.abort();
+    else if (request.url().endsWith(kDamagedMusic)) request.respond({ status: 200, body: '' });
+    else request.continue();
+  });
+  await openApp(browser, `${site.url}?paused=1&capture=1`, page);
+  await page.evaluate((t) => window.tessaril.journal(t), text);
+  await stepTo(page, last);
+  const { web, desktop } = compareCaptures('broken music',
+    await page.evaluate(() => window.tessaril.capture()), join(folder, 'run.wav'));
+  const at = firstDifference(web, desktop);
+  check('broken music: the capture equals the desktop\'s sample for sample', at === -1,
+    `first difference at sample ${at}: page ${web[at]}, desktop ${desktop[at]}`);
+  check('broken music: the capture holds the effects', desktop.some((s) => s !== 0));
+  await page.close();
+}
+
 // ---- The run ----
 mkdirSync(work, { recursive: true });
 const site = await serveSite(siteDir);
@@ -430,6 +475,7 @@ try {
   await group('hidden page', () => hiddenPage(shared.browser, site));
   await group('hello example', () => helloExample(shared.browser, site));
   await group('game capture', () => gameCapture(shared.browser, site));
+  await group('broken music', () => brokenMusic(shared.browser, site));
 } finally {
   await shared.close();
   site.close();

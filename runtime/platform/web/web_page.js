@@ -505,18 +505,22 @@ Module.tessarilPage = (function () {
   };
 
   // ---- MP3: the browser's decoder at 44100 Hz stereo ----
-  // The browser decodes off the main thread: every MP3 among the assets starts decoding as
-  // soon as the files are there, while the app starts up, and the runtime's request for a
-  // file's bytes then finds the decoding by their content.
+  // The browser decodes off the main thread: the site's MP3 files are fetched and start
+  // decoding the moment the page opens, beside the app's other downloads, and the runtime's
+  // request for a file's bytes then finds the decoding by their content.
   const decodings = new Map();
   function contentKey(bytes) {
     let hash = 0x811c9dc5;
     for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
     return bytes.length + ':' + (hash >>> 0);
   }
-  function decodeBytes(bytes) {
+  // The decoding of `bytes`, started now, or the one the page's head already started on them
+  // (`early`), or the one running for the same content.
+  function decodeBytes(bytes, early) {
     const key = contentKey(bytes);
-    if (!decodings.has(key)) {
+    if (!decodings.has(key) && early) {
+      decodings.set(key, early);
+    } else if (!decodings.has(key)) {
       const copy = bytes.slice().buffer;
       const decoding = performance.now();
       decodings.set(key, new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
@@ -525,12 +529,49 @@ Module.tessarilPage = (function () {
     }
     return decodings.get(key);
   }
+  // The music files the site lists lie beside the page under their asset paths, outside the
+  // packed data. The page's head fetched each one and started its decoding; the decodings are
+  // filed by content here, and the app starts only once the bytes are written into its file
+  // system at the same paths. A file that could not be downloaded is left out, so the runtime
+  // finds it missing just as it would on the desktop.
+  const listedMusic = new Set();
+  const musicDownloads = [];
+  const early = window.tessarilEarlyMusic || {};
+  for (const path of Object.keys(early)) {
+    listedMusic.add('/' + path);
+    const bytes = early[path].then(function (download) {
+      if (!download) return null;
+      decodeBytes(download.bytes.subarray(0, MP3_READ_LIMIT), download.decoded);
+      return download.bytes;
+    });
+    musicDownloads.push({path: '/' + path, bytes: bytes});
+  }
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    if (musicDownloads.length === 0) return;
+    addRunDependency('tessaril-music');
+    Promise.all(musicDownloads.map(function (download) { return download.bytes; }))
+      .then(function (files) {
+        files.forEach(function (bytes, i) {
+          if (!bytes) return;
+          const path = musicDownloads[i].path;
+          FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+          FS.writeFile(path, bytes);
+        });
+      })
+      .catch(function (error) { console.warn('Tessaril: music could not be stored', error); })
+      .finally(function () { removeRunDependency('tessaril-music'); });
+  });
+  // MP3 files among the packed assets (the site lists none of them) start decoding once the
+  // packed data is there.
   function decodeAssets(folder) {
     for (const name of FS.readdir(folder)) {
       if (name === '.' || name === '..') continue;
       const path = folder + '/' + name;
       if (FS.isDir(FS.stat(path).mode)) decodeAssets(path);
-      else if (/\.mp3$/i.test(name)) decodeBytes(FS.readFile(path).subarray(0, MP3_READ_LIMIT));
+      else if (/\.mp3$/i.test(name) && !listedMusic.has(path)) {
+        decodeBytes(FS.readFile(path).subarray(0, MP3_READ_LIMIT));
+      }
     }
   }
   Module.onRuntimeInitialized = function () {
