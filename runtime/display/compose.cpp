@@ -68,6 +68,10 @@ struct Composition {
   std::vector<Placed> shown;  // by view handle
   std::vector<Placed> placing;
   std::vector<int> drawing;  // the handles of this frame's views that draw anything
+  // The handles whose entries were filled in `shown` and in `placing`: only those are emptied
+  // when the list is used again, instead of the whole list each frame.
+  std::vector<int> shownFilled;
+  std::vector<int> placingFilled;
   std::map<TileKey, TileList> tileLists;
   DirtyTiles redrawn;  // where this frame draws the screen again
   // Where the screen changed since it was last copied into the window; whole when not known.
@@ -365,12 +369,15 @@ void DrawViews() {
   const bool clear = c.clearPending;
   c.clearPending = false;
   const ClipRect whole = ScreenClip();
-  c.placing.assign(static_cast<std::size_t>(std::max(ViewCount(), 1)), Placed());
+  for (const int view : c.placingFilled) c.placing[static_cast<std::size_t>(view)] = Placed();
+  c.placingFilled.clear();
+  c.placing.resize(static_cast<std::size_t>(std::max(ViewCount(), 1)));
   c.drawing.clear();
   for (int view = 1; view < ViewCount(); ++view) {
     if (ViewAt(view).visible == 0) continue;
     Placed& p = c.placing[static_cast<std::size_t>(view)];
     p = Place(view, whole);
+    c.placingFilled.push_back(view);
     if (p.drawn) c.drawing.push_back(view);
   }
   c.redrawn.Reset(whole.right, whole.bottom);
@@ -382,6 +389,7 @@ void DrawViews() {
   const bool cleared = clear && !FirstViewCoversScreen();
   for (const ClipRect& r : c.redrawn.Rects()) Redraw(r, cleared);
   std::swap(c.shown, c.placing);
+  std::swap(c.shownFilled, c.placingFilled);
   // Without a clear the views were drawn over what was there: the screen is no longer known.
   c.screenKnown = clear;
   c.shownClip = whole;
