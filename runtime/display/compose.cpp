@@ -25,9 +25,6 @@ namespace {
 constexpr int kOpaque = 255;
 // Views scaled larger than this draw by scaling each frame instead of keeping a copy.
 constexpr long long kMaxScaledCopyPixels = 1024 * 1024;
-// A text's extent is at most this wide or tall (a text holds at most 100 glyphs, each at most
-// 480 pixels); wider sums are cut to it.
-constexpr long long kTextSideLimit = 1 << 20;
 // Kept lists of a picture's drawn tiles beyond this many are all dropped and made again.
 constexpr std::size_t kMostKeptTileLists = 512;
 
@@ -148,14 +145,15 @@ bool SameDrawing(const Placed& a, const Placed& b) {
          a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// The rectangle a picture drawn at (x, y) with size w x h covers on the screen; wide sums, as a
-// place near the ends of int must not overflow.
-ClipRect Cover(long long x, long long y, int w, int h, const ClipRect& screen) {
+// The part of the screen inside the given edges; the edges are wide, as a place near the ends of
+// int plus a size must not overflow.
+ClipRect Within(long long left, long long top, long long right, long long bottom,
+                const ClipRect& screen) {
   const auto clamp = [](long long v, int lo, int hi) {
     return static_cast<int>(std::min<long long>(std::max<long long>(v, lo), hi));
   };
-  return {clamp(x, screen.left, screen.right), clamp(y, screen.top, screen.bottom),
-          clamp(x + w, screen.left, screen.right), clamp(y + h, screen.top, screen.bottom)};
+  return {clamp(left, screen.left, screen.right), clamp(top, screen.top, screen.bottom),
+          clamp(right, screen.left, screen.right), clamp(bottom, screen.top, screen.bottom)};
 }
 
 bool Empty(const ClipRect& r) { return r.left >= r.right || r.top >= r.bottom; }
@@ -233,10 +231,7 @@ Placed Place(int handle, const ClipRect& screen) {
     p.text = true;
     p.drawn = LookOfTextRecord(v.textRecord, &p.look);
     const platform::NativeFont::Extent& e = p.look.cover;
-    const auto side = [](long long v) {
-      return static_cast<int>(std::min<long long>(std::max<long long>(v, 0), kTextSideLimit));
-    };
-    p.bounds = Cover(e.left, e.top, side(e.right - e.left), side(e.bottom - e.top), screen);
+    p.bounds = Within(e.left, e.top, e.right, e.bottom, screen);
     return p;
   }
   if (v.image < 0 || v.image >= ImageCount()) return p;
@@ -252,7 +247,8 @@ Placed Place(int handle, const ClipRect& screen) {
   if (p.w == 0 || p.h == 0 || p.picture->Empty()) return p;
   const int w = p.w < 0 ? p.picture->width : p.w;
   const int h = p.h < 0 ? p.picture->height : p.h;
-  p.bounds = Cover(p.x, p.y, w, h, screen);
+  p.bounds =
+      Within(p.x, p.y, static_cast<long long>(p.x) + w, static_cast<long long>(p.y) + h, screen);
   p.drawn = !Empty(p.bounds);
   if (p.drawn) p.drawnTiles = DrawnTilesOf(p, w, h);
   return p;
@@ -329,8 +325,8 @@ void MarkDrawn(const Placed& p, const ClipRect& whole, DirtyTiles* tiles) {
     return;
   }
   for (const ClipRect& t : *p.drawnTiles) {
-    tiles->Mark(Cover(static_cast<long long>(p.x) + t.left, static_cast<long long>(p.y) + t.top,
-                      t.right - t.left, t.bottom - t.top, whole));
+    const long long x = p.x, y = p.y;
+    tiles->Mark(Within(x + t.left, y + t.top, x + t.right, y + t.bottom, whole));
   }
 }
 

@@ -27,6 +27,7 @@ using Quantised = GifWriter::Quantised;
 
 constexpr long kFrameMs = 33;
 constexpr long kMsPerCentisecond = 10;
+// The GIF's own palette entries: one is kept for "unchanged" when a frame has such pixels.
 constexpr int kMaxColours = 256;
 // The global table: the first frame's palette, its last entry kept for "unchanged".
 constexpr int kGlobalBits = 8;
@@ -36,7 +37,6 @@ constexpr int kGlobalTransparent = kMaxColours - 1;
 // pixels up to about 40 away; on a round of the game this bound makes the file 15% smaller and
 // moves the mean colour difference from 1.16 to 1.19 (of 255).
 constexpr int kReuseTolerance = 24;
-// The GIF's own palette entries: one is kept for "unchanged" when a frame has such pixels.
 // libimagequant's speed 8 quantises in less than half the time of its default speed 4, which
 // keeps a recording in the window at the frame clock's pace; on a round of the game the mean
 // colour difference grows from 0.8 to 1.2 (of 255).
