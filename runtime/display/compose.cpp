@@ -254,6 +254,24 @@ Placed Place(int handle, const ClipRect& screen) {
   return p;
 }
 
+// Draws a picture that has a list of drawn tiles only inside those of its tiles that meet the
+// clip: elsewhere it draws nothing, and a large, mostly transparent picture (a layer of clouds
+// over the whole screen) is then not even read there.
+void DrawInDrawnTiles(const Placed& p, const std::uint8_t* alpha, const ClipRect& clip) {
+  const std::vector<ClipRect>& tiles = *p.drawnTiles;
+  const long long top = static_cast<long long>(clip.top) - p.y;
+  const long long bottom = static_cast<long long>(clip.bottom) - p.y;
+  // The runs are in rows from the top: skip the rows that end above the clip.
+  auto t = std::lower_bound(tiles.begin(), tiles.end(), top,
+                            [](const ClipRect& run, long long y) { return run.bottom <= y; });
+  for (; t != tiles.end() && t->top < bottom; ++t) {
+    const long long x = p.x, y = p.y;
+    const ClipRect piece = Within(x + t->left, y + t->top, x + t->right, y + t->bottom, clip);
+    if (Empty(piece)) continue;
+    DrawPicture(*p.picture, alpha, Surfaces().screen, p.x, p.y, p.w, p.h, piece);
+  }
+}
+
 void Draw(const Placed& p, const ClipRect& clip) {
   if (!Overlap(p.bounds, clip)) return;
   if (p.text) {
@@ -262,6 +280,10 @@ void Draw(const Placed& p, const ClipRect& clip) {
   }
   View& v = ViewAt(p.view);
   const std::uint8_t* alpha = v.alpha < kOpaque ? Translucency(v, *p.picture) : nullptr;
+  if (p.drawnTiles != nullptr) {
+    DrawInDrawnTiles(p, alpha, clip);
+    return;
+  }
   DrawPicture(*p.picture, alpha, Surfaces().screen, p.x, p.y, p.w, p.h, clip);
 }
 

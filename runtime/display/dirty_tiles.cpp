@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kBytesPerPixel = 3;
 
-int TilesFor(int pixels) { return (pixels + kDirtyTileSize - 1) / kDirtyTileSize; }
+int TilesFor(int pixels, int tile) { return (pixels + tile - 1) / tile; }
 
 bool Drawn(const platform::Picture& picture, int x, int y) {
   if (picture.HasAlpha() && picture.alpha[static_cast<std::size_t>(y) * picture.width + x] == 0) {
@@ -22,9 +22,9 @@ bool Drawn(const platform::Picture& picture, int x, int y) {
 }
 
 bool TileDrawn(const platform::Picture& picture, int column, int row) {
-  const int x0 = column * kDirtyTileSize, y0 = row * kDirtyTileSize;
-  const int x1 = std::min(x0 + kDirtyTileSize, picture.width);
-  const int y1 = std::min(y0 + kDirtyTileSize, picture.height);
+  const int x0 = column * kDirtyTileWidth, y0 = row * kDirtyTileHeight;
+  const int x1 = std::min(x0 + kDirtyTileWidth, picture.width);
+  const int y1 = std::min(y0 + kDirtyTileHeight, picture.height);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       if (Drawn(picture, x, y)) return true;
@@ -38,8 +38,8 @@ bool TileDrawn(const platform::Picture& picture, int column, int row) {
 void DirtyTiles::Reset(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  columns_ = TilesFor(width_);
-  rows_ = TilesFor(height_);
+  columns_ = TilesFor(width_, kDirtyTileWidth);
+  rows_ = TilesFor(height_, kDirtyTileHeight);
   marks_.assign(static_cast<std::size_t>(columns_) * rows_, 0);
 }
 
@@ -49,9 +49,9 @@ void DirtyTiles::Mark(const ClipRect& r) {
   const int left = std::max(r.left, 0), top = std::max(r.top, 0);
   const int right = std::min(r.right, width_), bottom = std::min(r.bottom, height_);
   if (left >= right || top >= bottom) return;
-  for (int row = top / kDirtyTileSize; row <= (bottom - 1) / kDirtyTileSize; ++row) {
+  for (int row = top / kDirtyTileHeight; row <= (bottom - 1) / kDirtyTileHeight; ++row) {
     std::uint8_t* line = marks_.data() + static_cast<std::size_t>(row) * columns_;
-    std::fill(line + left / kDirtyTileSize, line + (right - 1) / kDirtyTileSize + 1, 1);
+    std::fill(line + left / kDirtyTileWidth, line + (right - 1) / kDirtyTileWidth + 1, 1);
   }
 }
 
@@ -70,7 +70,7 @@ const std::vector<ClipRect>& DirtyTiles::Rects() {
   rects_.clear();
   for (int row = 0; row < rows_; ++row) {
     const std::uint8_t* line = marks_.data() + static_cast<std::size_t>(row) * columns_;
-    const int top = row * kDirtyTileSize, bottom = std::min(top + kDirtyTileSize, height_);
+    const int top = row * kDirtyTileHeight, bottom = std::min(top + kDirtyTileHeight, height_);
     const std::size_t thisRowStart = rects_.size();  // rectangles before it may reach this row
     for (int column = 0; column < columns_;) {
       if (line[column] == 0) {
@@ -79,7 +79,7 @@ const std::vector<ClipRect>& DirtyTiles::Rects() {
       }
       int end = column;
       while (end < columns_ && line[end] != 0) ++end;
-      const ClipRect run{column * kDirtyTileSize, top, std::min(end * kDirtyTileSize, width_),
+      const ClipRect run{column * kDirtyTileWidth, top, std::min(end * kDirtyTileWidth, width_),
                          bottom};
       column = end;
       bool joined = false;
@@ -99,10 +99,11 @@ const std::vector<ClipRect>& DirtyTiles::Rects() {
 std::vector<ClipRect> DrawnTiles(const platform::Picture& picture) {
   std::vector<ClipRect> runs;
   if (picture.Empty()) return runs;
-  const int columns = TilesFor(picture.width), rows = TilesFor(picture.height);
+  const int columns = TilesFor(picture.width, kDirtyTileWidth);
+  const int rows = TilesFor(picture.height, kDirtyTileHeight);
   for (int row = 0; row < rows; ++row) {
-    const int top = row * kDirtyTileSize;
-    const int bottom = std::min(top + kDirtyTileSize, picture.height);
+    const int top = row * kDirtyTileHeight;
+    const int bottom = std::min(top + kDirtyTileHeight, picture.height);
     for (int column = 0; column < columns;) {
       if (!TileDrawn(picture, column, row)) {
         ++column;
@@ -111,7 +112,7 @@ std::vector<ClipRect> DrawnTiles(const platform::Picture& picture) {
       int end = column + 1;
       while (end < columns && TileDrawn(picture, end, row)) ++end;
       runs.push_back(
-          {column * kDirtyTileSize, top, std::min(end * kDirtyTileSize, picture.width), bottom});
+          {column * kDirtyTileWidth, top, std::min(end * kDirtyTileWidth, picture.width), bottom});
       column = end;
     }
   }

@@ -1,5 +1,5 @@
-// Where a frame must draw the screen again, kept as a grid of small square tiles, and which
-// tiles of a picture hold pixels that draw anything.
+// Where a frame must draw the screen again, kept as a grid of small tiles, and which tiles of a
+// picture hold pixels that draw anything.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,10 @@
 
 namespace tessaril {
 
-inline constexpr int kDirtyTileSize = 16;
+// Tiles are wide and low: a sprite moved by a pixel marks its old and new rows, and a short
+// tile wastes few rows above and below them; along a row, drawing is cheap per pixel.
+inline constexpr int kDirtyTileWidth = 16;
+inline constexpr int kDirtyTileHeight = 4;
 
 class DirtyTiles {
  public:

@@ -103,10 +103,58 @@ int RunEnd(const std::uint8_t* alpha, int i, int n, std::uint8_t value) {
   return i;
 }
 
+// Whether any of the eight bytes of `word` is zero.
+constexpr bool HasZeroByte(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  return ((word - kOnes) & ~word & kHighBits) != 0;
+}
+
+// The end of the run of partly transparent pixels (neither 0 nor 255) from alpha[i], looking
+// 8 bytes at a time.
+int PartialRunEnd(const std::uint8_t* alpha, int i, int n) {
+  while (i + 8 <= n) {
+    std::uint64_t eight;
+    std::memcpy(&eight, alpha + i, sizeof eight);
+    if (HasZeroByte(eight) || HasZeroByte(~eight)) break;
+    i += 8;
+  }
+  while (i < n && alpha[i] != 0 && alpha[i] != kOpaque) ++i;
+  return i;
+}
+
+// Blends a run of partly transparent pixels with the same per-channel rule as Blend. Each
+// pixel's alpha is first spread over its three channels, so that the blend is one loop over
+// bytes that the compiler turns into vector code (16-bit lanes: no channel's sum exceeds
+// 255 * 255). Soft-edged sprites such as drifting clouds are mostly such runs.
+void BlendRun(std::uint8_t* out, const std::uint8_t* src, const std::uint8_t* alpha, int n) {
+  constexpr int kChunk = 64;
+  constexpr std::uint32_t kFourCopies = 0x01010101u;
+  // One spare byte: each pixel writes four copies of its alpha, the next pixel overwrites the last.
+  std::uint8_t spread[kChunk * kBytesPerPixel + 1];
+  for (int done = 0; done < n; done += kChunk) {
+    const int pixels = std::min(kChunk, n - done);
+    for (int i = 0; i < pixels; ++i) {
+      const std::uint32_t copies = alpha[done + i] * kFourCopies;
+      std::memcpy(spread + i * kBytesPerPixel, &copies, sizeof copies);
+    }
+    std::uint8_t* o = out + done * kBytesPerPixel;
+    const std::uint8_t* s = src + done * kBytesPerPixel;
+    for (int j = 0; j < pixels * kBytesPerPixel; ++j) {
+      const std::uint16_t a = spread[j];
+      const auto mixed = static_cast<std::uint16_t>(
+          static_cast<std::uint16_t>(s[j] * a) + static_cast<std::uint16_t>(o[j] * (kOpaque - a)));
+      o[j] = static_cast<std::uint8_t>(mixed >> 8);
+    }
+  }
+}
+
 // Sprites are mostly runs of fully opaque and fully transparent pixels: copy and skip whole
 // runs, and blend only the pixels in between.
 void BlendRowUnscaled(std::uint8_t* out, const std::uint8_t* src, const std::uint8_t* alphaRow,
                       int n) {
+  // Shorter runs of partly transparent pixels (anti-aliased edges) blend one pixel at a time.
+  constexpr int kShortestVectorRun = 8;
   int i = 0;
   while (i < n) {
     const int a = alphaRow[i];
@@ -118,8 +166,13 @@ void BlendRowUnscaled(std::uint8_t* out, const std::uint8_t* src, const std::uin
                   static_cast<std::size_t>(end - i) * kBytesPerPixel);
       i = end;
     } else {
-      Blend(out + i * kBytesPerPixel, src + i * kBytesPerPixel, a);
-      ++i;
+      const int end = PartialRunEnd(alphaRow, i, n);
+      if (end - i >= kShortestVectorRun) {
+        BlendRun(out + i * kBytesPerPixel, src + i * kBytesPerPixel, alphaRow + i, end - i);
+      } else {
+        for (; i < end; ++i) Blend(out + i * kBytesPerPixel, src + i * kBytesPerPixel, alphaRow[i]);
+      }
+      i = end;
     }
   }
 }

@@ -1,6 +1,8 @@
 // Frame composition read back from the screen: order, clipping, scaling, blending, rotation.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "display/draw.h"
 #include "display/turn_cache.h"
 #include "display/views.h"
@@ -292,6 +294,48 @@ TEST(DrawRules, TransparentColourIsSkippedAndBlendIsExact) {
   tessaril::DrawPicture(picture, alpha, target, 0, 1, -1, -1, {0, 0, 8, 8});
   EXPECT_EQ(target.Row(1)[0], 50) << "alpha 0 leaves the target";
   EXPECT_EQ(target.Row(1)[3], (200 * 100 + 50 * 155) >> 8);
+}
+
+// Rows of every kind of run: transparent, opaque, and partly transparent ones both shorter and
+// longer than a vector's worth, at offsets that leave every remainder; each pixel must follow
+// the per-channel rule exactly.
+TEST(DrawRules, MixedRunsBlendEachPixelByTheSameRule) {
+  constexpr int kWidth = 301;
+  constexpr int kHeight = 4;
+  std::mt19937 random(11);
+  tessaril::platform::Picture picture;
+  picture.Allocate(kWidth, kHeight);
+  picture.alpha.resize(static_cast<std::size_t>(kWidth) * kHeight);
+  for (auto& b : picture.pixels) b = static_cast<std::uint8_t>(random());
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth;) {
+      const int length = 1 + static_cast<int>(random() % 90);
+      const int kind = static_cast<int>(random() % 4);  // 0 and 1: partly transparent
+      for (int i = 0; i < length && x < kWidth; ++i, ++x) {
+        const int a = kind == 2 ? 0 : kind == 3 ? 255 : 1 + static_cast<int>(random() % 254);
+        picture.alpha[static_cast<std::size_t>(y) * kWidth + x] = static_cast<std::uint8_t>(a);
+      }
+    }
+  }
+  tessaril::Surface target;
+  target.Create(kWidth + 8, kHeight);
+  for (auto& b : target.pixels) b = static_cast<std::uint8_t>(random());
+  tessaril::Surface before = target;
+  for (const int left : {0, 1, 5}) {
+    tessaril::Surface t = before;
+    tessaril::DrawPicture(picture, nullptr, t, 0, 0, -1, -1, {left, 0, kWidth, kHeight});
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const int a = picture.alpha[static_cast<std::size_t>(y) * kWidth + x];
+        for (int c = 0; c < 3; ++c) {
+          const int old = before.Row(y)[x * 3 + c];
+          const int s = picture.pixels[static_cast<std::size_t>(y) * picture.stride + x * 3 + c];
+          const int want = x < left || a == 0 ? old : a == 255 ? s : (s * a + old * (255 - a)) >> 8;
+          ASSERT_EQ(t.Row(y)[x * 3 + c], want) << "left " << left << " pixel " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(DrawRules, QuarterTurnsAreExact) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/sdl/sdl_internal.h"
+#include "platform/sdl/window_pixels.h"
 
 // After the runtime's headers: the X11 headers that this brings define short macro names.
 #include <SDL_syswm.h>
@@ -330,6 +331,19 @@ class SdlBackend : public Backend {
     int h = std::min(rect.bottom - rect.top, height - y);
     if (w <= 0 || h <= 0) return false;
     const std::uint8_t* area = bgr + static_cast<std::size_t>(y) * stride + x * 3;
+    *to = {x * zoom_, y * zoom_, w * zoom_, h * zoom_};
+    if (TakesXrgb(target)) {
+      // Kept inside the surface, as a blit would clip it.
+      w = std::min(w, (target->w - to->x) / zoom_);
+      h = std::min(h, (target->h - to->y) / zoom_);
+      if (w <= 0 || h <= 0) return false;
+      *to = {to->x, to->y, w * zoom_, h * zoom_};
+      auto* out = static_cast<std::uint8_t*>(target->pixels) +
+                  static_cast<std::size_t>(to->y) * target->pitch +
+                  static_cast<std::size_t>(to->x) * sizeof(std::uint32_t);
+      WriteXrgbArea(area, stride, w, h, zoom_, out, target->pitch);
+      return true;
+    }
     int areaStride = stride;
     if (zoom_ > 1) {
       Zoom(area, stride, w, h);
@@ -341,10 +355,17 @@ class SdlBackend : public Backend {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(area), w, h,
                                                              24, areaStride, SDL_PIXELFORMAT_BGR24);
     if (source == nullptr) return false;
-    *to = {x * zoom_, y * zoom_, w, h};
     SDL_BlitSurface(source, nullptr, target, to);
     SDL_FreeSurface(source);
     return true;
+  }
+
+  // Whether the window surface holds 32-bit 0xAARRGGBB words (alpha, if any, opaque) that may
+  // be written directly: the usual case on a 24- or 32-bit X display.
+  static bool TakesXrgb(const SDL_Surface* target) {
+    const Uint32 format = target->format->format;
+    return SDL_MUSTLOCK(target) == 0 && target->pixels != nullptr &&
+           (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888);
   }
 
   // Every pixel of the picture as a zoom x zoom block, into zoomed_ (tightly packed BGR rows).
