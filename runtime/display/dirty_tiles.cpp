@@ -2,6 +2,7 @@
 #include "display/dirty_tiles.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tessaril {
 namespace {
@@ -33,6 +34,19 @@ bool TileDrawn(const platform::Picture& picture, int column, int row) {
   return false;
 }
 
+// The first marked tile of a row from `column` on, or `columns`; most rows are mostly clean, so
+// eight marks are looked at a time.
+int NextMarked(const std::uint8_t* line, int column, int columns) {
+  while (column + 8 <= columns) {
+    std::uint64_t eight;
+    std::memcpy(&eight, line + column, sizeof eight);
+    if (eight != 0) break;
+    column += 8;
+  }
+  while (column < columns && line[column] == 0) ++column;
+  return column;
+}
+
 }  // namespace
 
 void DirtyTiles::Reset(int width, int height) {
@@ -61,37 +75,48 @@ void DirtyTiles::Add(const DirtyTiles& other) {
     MarkAll();
     return;
   }
-  for (std::size_t i = 0; i < marks_.size(); ++i) marks_[i] |= other.marks_[i];
+  // Eight marks at a time.
+  std::size_t i = 0;
+  for (; i + sizeof(std::uint64_t) <= marks_.size(); i += sizeof(std::uint64_t)) {
+    std::uint64_t mine, theirs;
+    std::memcpy(&mine, marks_.data() + i, sizeof mine);
+    std::memcpy(&theirs, other.marks_.data() + i, sizeof theirs);
+    mine |= theirs;
+    std::memcpy(marks_.data() + i, &mine, sizeof mine);
+  }
+  for (; i < marks_.size(); ++i) marks_[i] |= other.marks_[i];
 }
 
 bool DirtyTiles::Any() const { return std::find(marks_.begin(), marks_.end(), 1) != marks_.end(); }
 
 const std::vector<ClipRect>& DirtyTiles::Rects() {
   rects_.clear();
+  // The rectangles that reach the row above, in column order: only those can grow downwards.
+  open_.clear();
   for (int row = 0; row < rows_; ++row) {
     const std::uint8_t* line = marks_.data() + static_cast<std::size_t>(row) * columns_;
     const int top = row * kDirtyTileHeight, bottom = std::min(top + kDirtyTileHeight, height_);
-    const std::size_t thisRowStart = rects_.size();  // rectangles before it may reach this row
+    next_.clear();
+    std::size_t above = 0;
     for (int column = 0; column < columns_;) {
-      if (line[column] == 0) {
-        ++column;
-        continue;
-      }
+      column = NextMarked(line, column, columns_);
+      if (column == columns_) break;
       int end = column;
       while (end < columns_ && line[end] != 0) ++end;
       const ClipRect run{column * kDirtyTileWidth, top, std::min(end * kDirtyTileWidth, width_),
                          bottom};
       column = end;
-      bool joined = false;
-      for (std::size_t i = 0; i < thisRowStart && !joined; ++i) {
-        ClipRect& above = rects_[i];
-        if (above.bottom == top && above.left == run.left && above.right == run.right) {
-          above.bottom = bottom;
-          joined = true;
-        }
+      while (above < open_.size() && rects_[open_[above]].left < run.left) ++above;
+      if (above < open_.size() && rects_[open_[above]].left == run.left &&
+          rects_[open_[above]].right == run.right) {
+        rects_[open_[above]].bottom = bottom;
+        next_.push_back(open_[above++]);
+        continue;
       }
-      if (!joined) rects_.push_back(run);
+      rects_.push_back(run);
+      next_.push_back(rects_.size() - 1);
     }
+    std::swap(open_, next_);
   }
   return rects_;
 }

@@ -35,6 +35,8 @@ class DirtyTiles {
   int rows_ = 0;
   std::vector<std::uint8_t> marks_;
   std::vector<ClipRect> rects_;
+  std::vector<std::size_t> open_;  // working lists of Rects, kept to spare allocations
+  std::vector<std::size_t> next_;
 };
 
 // The tiles of `picture` that hold a pixel drawn at all (not of the transparent colour and not

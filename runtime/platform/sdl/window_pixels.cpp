@@ -11,28 +11,39 @@ namespace {
 constexpr std::uint32_t kOpaqueAlpha = 0xFF000000u;
 constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 
-// One row at zoom 1. Four bytes read at a BGR pixel are 0x??RRGGBB as a little-endian word, so
-// each pixel is one load and two bit operations; the row's last pixel is read byte by byte, as
-// the byte after it may lie past the picture's end.
+std::uint32_t Load(const std::uint8_t* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+void Store(std::uint8_t* p, std::uint32_t word) { std::memcpy(p, &word, sizeof word); }
+
+std::uint32_t PixelAt(const std::uint8_t* p) {
+  return kOpaqueAlpha | static_cast<std::uint32_t>(p[2]) << 16 |
+         static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+}
+
+// One row at zoom 1. Four BGR pixels are three little-endian words (BGRB GRBG RBGR): each word
+// of the window is cut from one or two of them. The last pixels go one at a time.
 void WriteRow(const std::uint8_t* from, int w, std::uint8_t* to) {
-  for (int x = 0; x + 1 < w; ++x, from += 3, to += sizeof(std::uint32_t)) {
-    std::uint32_t word;
-    std::memcpy(&word, from, sizeof word);
-    word = (word & kColourBits) | kOpaqueAlpha;
-    std::memcpy(to, &word, sizeof word);
+  constexpr int kGroup = 4;
+  int x = 0;
+  for (; x + kGroup <= w; x += kGroup, from += 3 * kGroup, to += kGroup * sizeof(std::uint32_t)) {
+    const std::uint32_t a = Load(from), b = Load(from + 4), c = Load(from + 8);
+    Store(to, kOpaqueAlpha | (a & kColourBits));
+    Store(to + 4, kOpaqueAlpha | a >> 24 | (b & 0xFFFFu) << 8);
+    Store(to + 8, kOpaqueAlpha | b >> 16 | (c & 0xFFu) << 16);
+    Store(to + 12, kOpaqueAlpha | c >> 8);
   }
-  if (w <= 0) return;
-  const std::uint32_t last = kOpaqueAlpha | static_cast<std::uint32_t>(from[2]) << 16 |
-                             static_cast<std::uint32_t>(from[1]) << 8 | from[0];
-  std::memcpy(to, &last, sizeof last);
+  for (; x < w; ++x, from += 3, to += sizeof(std::uint32_t)) Store(to, PixelAt(from));
 }
 
 // One row with each pixel repeated zoom times.
 void WriteZoomedRow(const std::uint8_t* from, int w, int zoom, std::uint8_t* to) {
   for (int x = 0; x < w; ++x, from += 3) {
-    const std::uint32_t word = kOpaqueAlpha | static_cast<std::uint32_t>(from[2]) << 16 |
-                               static_cast<std::uint32_t>(from[1]) << 8 | from[0];
-    for (int i = 0; i < zoom; ++i, to += sizeof word) std::memcpy(to, &word, sizeof word);
+    const std::uint32_t word = PixelAt(from);
+    for (int i = 0; i < zoom; ++i, to += sizeof word) Store(to, word);
   }
 }
 
