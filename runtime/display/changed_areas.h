@@ -1,39 +1,23 @@
-// Where a picture changed since it was last shown: a few rectangles that cover every changed
-// pixel, so that a frame sends only those to the window.
+// Copying the changed rows of the screen into the window picture, noting where the window
+// changed, so that a frame sends only those parts of it.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "display/draw.h"
 #include "platform/platform.h"
-#include "shell/device_geometry.h"
 
 namespace tessaril {
 
-class ChangedAreas {
- public:
-  // The next Find reports the whole area: what the window shows is no longer known.
-  void Forget() { known_ = false; }
+// Copies the w x h pixels of `from` at (fx, fy) into `to` at (tx, ty), row by row, but only
+// where a row differs from what `to` holds already. Each differing part of a row, in `to`'s
+// coordinates, is added to `changed`; a row joins the last rectangle when that one ends in the
+// row above. Both surfaces clip as CopyRect does.
+void CopyChangedRows(const Surface& from, int fx, int fy, int w, int h, Surface& to, int tx, int ty,
+                     std::vector<platform::ShapeRect>* changed);
 
-  // Compares `area` of `surface` with the copy kept from the last call, keeps the new pixels,
-  // and returns rectangles in surface coordinates that cover every pixel that differs (none
-  // when nothing changed). Rows that changed next to each other share one rectangle. With
-  // `within`, pixels are compared only inside those rectangles (surface coordinates): the
-  // caller knows that nothing else in the area changed.
-  const std::vector<platform::ShapeRect>& Find(
-      const Surface& surface, const Rect& area,
-      const std::vector<platform::ShapeRect>* within = nullptr);
-
- private:
-  void TakeWhole(const Surface& surface, const Rect& area);
-  void AddRow(int y, int left, int right);
-  void CompareRows(const Surface& surface, int top, int bottom, int left, int right);
-
-  std::vector<std::uint8_t> shown_;  // the area as last shown, rows packed
-  Rect area_{0, 0, 0, 0};
-  bool known_ = false;
-  std::vector<platform::ShapeRect> rects_;
-};
+// Too many rectangles become one around all of them: each one costs the window system a
+// request of its own.
+void LimitRectangles(std::vector<platform::ShapeRect>* rects);
 
 }  // namespace tessaril

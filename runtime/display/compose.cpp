@@ -75,11 +75,11 @@ struct Composition {
   DirtyTiles uncopied;
   bool uncopiedWhole = true;
   // Where the window's picture of the screen changed since it was last sent; whole when not
-  // known, as after the skin was painted over it.
+  // known, as after the skin was painted over it. Otherwise the window holds, at the screen's
+  // place, exactly what was sent: copying compares with it and copies only what differs.
   std::vector<platform::ShapeRect> unsent;
   bool unsentWhole = true;
   Rect copiedScreen{0, 0, 0, 0};  // where the screen was copied into the window
-  ChangedAreas presented;         // the application screen as the window last showed it
 };
 
 Composition& Surfaces() {
@@ -425,11 +425,12 @@ void CopyScreenToWindow() {
     c.unsentWhole = true;
   }
   for (const ClipRect& r : c.uncopied.Rects()) {
-    CopyRect(c.screen, r.left, r.top, r.right - r.left, r.bottom - r.top, c.window,
-             screen.x + r.left, screen.y + r.top);
-    if (!c.unsentWhole) {
-      c.unsent.push_back(
-          {screen.x + r.left, screen.y + r.top, screen.x + r.right, screen.y + r.bottom});
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (c.unsentWhole) {
+      CopyRect(c.screen, r.left, r.top, w, h, c.window, screen.x + r.left, screen.y + r.top);
+    } else {
+      CopyChangedRows(c.screen, r.left, r.top, w, h, c.window, screen.x + r.left, screen.y + r.top,
+                      &c.unsent);
     }
   }
   c.uncopied.Reset(screen.width, screen.height);
@@ -455,7 +456,6 @@ void PresentWindow() {
   const Surface& shown = OverlayActive() ? WindowWithOverlay(window) : window;
   CurrentBackend().Present(shown.pixels.data(), shown.stride, shown.width, shown.height);
   // The next frame sends its screen whole, which also covers an overlay now shown over it.
-  c.presented.Forget();
   c.unsent.clear();
   c.unsentWhole = true;
 }
@@ -469,15 +469,18 @@ void PresentScreen() {
     PresentWindow();  // the overlay and the recording dot lie outside the screen
     return;
   }
-  // Only what changed since the last frame is sent: on most frames a few moving things. The
-  // pixels are compared only where the screen was drawn again.
-  const std::vector<platform::ShapeRect>& changed =
-      c.presented.Find(window, CurrentGeometry().screen, c.unsentWhole ? nullptr : &c.unsent);
-  c.unsent.clear();
+  // Only what changed since the last frame is sent: on most frames a few moving things.
+  if (c.unsentWhole) {
+    const Rect& s = CurrentGeometry().screen;
+    c.unsent.assign(1, {s.x, s.y, s.x + s.width, s.y + s.height});
+  }
   c.unsentWhole = false;
-  if (changed.empty()) return;
-  CurrentBackend().PresentAreas(window.pixels.data(), window.stride, window.width, window.height,
-                                changed.data(), static_cast<int>(changed.size()));
+  LimitRectangles(&c.unsent);
+  if (!c.unsent.empty()) {
+    CurrentBackend().PresentAreas(window.pixels.data(), window.stride, window.width, window.height,
+                                  c.unsent.data(), static_cast<int>(c.unsent.size()));
+  }
+  c.unsent.clear();
 }
 
 void PaintWindow() {
