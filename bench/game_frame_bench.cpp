@@ -103,8 +103,11 @@ const bool g_coldTurns = std::getenv("COLD_TURNS") != nullptr;
 
 // Our composition of the same frame. Views that turn in play take another copy each frame (the
 // game changes their angle every frame), so their own copies are dropped first; in steady play
-// the shared turned copy of that picture and angle is found.
+// the shared turned copy of that picture and angle is found. The composed screen is forgotten
+// first, so that the whole frame is drawn as SDL draws it, not only what changed since the last
+// run (nothing, as it is the same frame).
 __attribute__((noinline)) void OurFrame() {
+  tessaril::ForgetComposedScreen();
   for (int handle = 1; handle < tessaril::ViewCount(); ++handle) {
     tessaril::View& v = tessaril::ViewAt(handle);
     if (v.visible && v.angle != 0 && !g_keepTurned) v.rotatedImage = -1;
