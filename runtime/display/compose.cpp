@@ -264,8 +264,8 @@ void DrawInDrawnTiles(const Placed& p, const std::uint8_t* alpha, const ClipRect
   // The runs are in rows from the top: skip the rows that end above the clip.
   auto t = std::lower_bound(tiles.begin(), tiles.end(), top,
                             [](const ClipRect& run, long long y) { return run.bottom <= y; });
+  const long long x = p.x, y = p.y;
   for (; t != tiles.end() && t->top < bottom; ++t) {
-    const long long x = p.x, y = p.y;
     const ClipRect piece = Within(x + t->left, y + t->top, x + t->right, y + t->bottom, clip);
     if (Empty(piece)) continue;
     DrawPicture(*p.picture, alpha, Surfaces().screen, p.x, p.y, p.w, p.h, piece);

@@ -40,7 +40,8 @@ class DirtyTiles {
 };
 
 // The tiles of `picture` that hold a pixel drawn at all (not of the transparent colour and not
-// of opacity 0), in picture coordinates, as runs along each tile row.
+// of opacity 0), in picture coordinates, as runs along each tile row, the rows from the top (so
+// that the runs' bottoms never decrease: a search by row may rely on it).
 std::vector<ClipRect> DrawnTiles(const platform::Picture& picture);
 
 }  // namespace tessaril
