@@ -53,25 +53,16 @@ void AddRow(int y, int left, int right, std::vector<platform::ShapeRect>* change
 
 void CopyChangedRows(const Surface& from, int fx, int fy, int w, int h, Surface& to, int tx, int ty,
                      std::vector<platform::ShapeRect>* changed) {
-  const int x0 = std::max({0, -tx, -fx});
-  const int x1 = std::min({w, to.capacityWidth - tx, from.capacityWidth - fx});
-  if (x0 >= x1) return;
-  const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * kBytesPerPixel;
-  for (int row = 0; row < h; ++row) {
-    const int sy = fy + row;
-    const int dy = ty + row;
-    if (sy < 0 || sy >= from.capacityHeight || dy < 0 || dy >= to.capacityHeight) continue;
-    const std::uint8_t* source = from.pixels.data() + static_cast<std::size_t>(sy) * from.stride +
-                                 (fx + x0) * kBytesPerPixel;
-    std::uint8_t* target =
-        to.pixels.data() + static_cast<std::size_t>(dy) * to.stride + (tx + x0) * kBytesPerPixel;
-    if (std::memcmp(source, target, bytes) == 0) continue;
-    int first = 0, end = 0;
-    DifferingPixels(source, target, bytes, &first, &end);
-    std::memcpy(target + first * kBytesPerPixel, source + first * kBytesPerPixel,
-                static_cast<std::size_t>(end - first) * kBytesPerPixel);
-    AddRow(dy, tx + x0 + first, tx + x0 + end, changed);
-  }
+  ForEachClippedRow(
+      from, fx, fy, w, h, to, tx, ty,
+      [&](const std::uint8_t* source, std::uint8_t* target, std::size_t bytes, int dy, int x0) {
+        if (std::memcmp(source, target, bytes) == 0) return;
+        int first = 0, end = 0;
+        DifferingPixels(source, target, bytes, &first, &end);
+        std::memcpy(target + first * kBytesPerPixel, source + first * kBytesPerPixel,
+                    static_cast<std::size_t>(end - first) * kBytesPerPixel);
+        AddRow(dy, tx + x0 + first, tx + x0 + end, changed);
+      });
 }
 
 void LimitRectangles(std::vector<platform::ShapeRect>* rects) {

@@ -34,19 +34,6 @@ bool TileDrawn(const platform::Picture& picture, int column, int row) {
   return false;
 }
 
-// The first marked tile of a row from `column` on, or `columns`; most rows are mostly clean, so
-// eight marks are looked at a time.
-int NextMarked(const std::uint8_t* line, int column, int columns) {
-  while (column + 8 <= columns) {
-    std::uint64_t eight;
-    std::memcpy(&eight, line + column, sizeof eight);
-    if (eight != 0) break;
-    column += 8;
-  }
-  while (column < columns && line[column] == 0) ++column;
-  return column;
-}
-
 }  // namespace
 
 void DirtyTiles::Reset(int width, int height) {
@@ -99,10 +86,10 @@ const std::vector<ClipRect>& DirtyTiles::Rects() {
     next_.clear();
     std::size_t above = 0;
     for (int column = 0; column < columns_;) {
-      column = NextMarked(line, column, columns_);
+      // Marks are 0 or 1; most rows are mostly clean.
+      column = RunEnd(line, column, columns_, 0);
       if (column == columns_) break;
-      int end = column;
-      while (end < columns_ && line[end] != 0) ++end;
+      const int end = RunEnd(line, column, columns_, 1);
       const ClipRect run{column * kDirtyTileWidth, top, std::min(end * kDirtyTileWidth, width_),
                          bottom};
       column = end;

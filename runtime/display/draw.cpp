@@ -90,19 +90,6 @@ inline void Put(std::uint8_t* out, const std::uint8_t* p, int a) {
   }
 }
 
-// Length of the run of bytes equal to `value` starting at alpha[i], looking 8 bytes at a time.
-int RunEnd(const std::uint8_t* alpha, int i, int n, std::uint8_t value) {
-  const std::uint64_t pattern = value * 0x0101010101010101ull;
-  while (i + 8 <= n) {
-    std::uint64_t eight;
-    std::memcpy(&eight, alpha + i, sizeof eight);
-    if (eight != pattern) break;
-    i += 8;
-  }
-  while (i < n && alpha[i] == value) ++i;
-  return i;
-}
-
 // Whether any of the eight bytes of `word` is zero.
 constexpr bool HasZeroByte(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
@@ -409,17 +396,9 @@ void RotatePicture(const platform::Picture& source, int degrees, platform::Pictu
 }
 
 void CopyRect(const Surface& from, int fx, int fy, int w, int h, Surface& to, int tx, int ty) {
-  for (int row = 0; row < h; ++row) {
-    const int sy = fy + row;
-    const int dy = ty + row;
-    if (sy < 0 || sy >= from.capacityHeight || dy < 0 || dy >= to.capacityHeight) continue;
-    const int x0 = std::max({0, -tx, -fx});
-    const int x1 = std::min({w, to.capacityWidth - tx, from.capacityWidth - fx});
-    if (x0 >= x1) continue;
-    std::memcpy(to.pixels.data() + static_cast<std::size_t>(dy) * to.stride + (tx + x0) * 3,
-                from.pixels.data() + static_cast<std::size_t>(sy) * from.stride + (fx + x0) * 3,
-                static_cast<std::size_t>(x1 - x0) * 3);
-  }
+  ForEachClippedRow(from, fx, fy, w, h, to, tx, ty,
+                    [](const std::uint8_t* source, std::uint8_t* target, std::size_t bytes, int,
+                       int) { std::memcpy(target, source, bytes); });
 }
 
 void CopyPicture(const platform::Picture& picture, Surface& to, int x, int y) {
