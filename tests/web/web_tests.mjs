@@ -368,6 +368,14 @@ function firstDifference(a, b) {
   for (let i = 0; i < n; i += 1) if (a[i] !== b[i]) return i;
   return a.length === b.length ? -1 : n;
 }
+// The page's capture equals the desktop's sample for sample, and the desktop's is not silent.
+function sameCapture(name, { equal, holds }, webBase64, desktopFile) {
+  const { web, desktop } = compareCaptures(name, webBase64, desktopFile);
+  const at = firstDifference(web, desktop);
+  check(`${name}: ${equal}`, at === -1,
+    `first difference at sample ${at}: page ${web[at]}, desktop ${desktop[at]}`);
+  check(`${name}: ${holds}`, desktop.some((s) => s !== 0));
+}
 
 // ---- The hello example: the same states at the journal's frames, the same clicks ----
 const kHelloFrames = [22, 44];
@@ -392,12 +400,10 @@ async function helloExample(browser, site) {
   sameState('hello: the state at the end', await page.evaluate(() => window.tessaril.state()),
     join(folder, 'end.json'));
   await sameScreen('hello end', page, join(folder, 'end.png'), kHelloTextBoxes);
-  const { web, desktop } = compareCaptures('hello',
-    await page.evaluate(() => window.tessaril.capture()), join(folder, 'run.wav'));
-  const at = firstDifference(web, desktop);
-  check('hello: the captured clicks equal the desktop\'s sample for sample', at === -1,
-    `first difference at sample ${at}: page ${web[at]}, desktop ${desktop[at]}`);
-  check('hello: the capture holds the clicks', desktop.some((s) => s !== 0));
+  sameCapture('hello', {
+    equal: 'the captured clicks equal the desktop\'s sample for sample',
+    holds: 'the capture holds the clicks',
+  }, await page.evaluate(() => window.tessaril.capture()), join(folder, 'run.wav'));
   check('hello: no page errors', page.errors.length === 0, page.errors.join('\n  '));
   await page.close();
 }
@@ -453,12 +459,10 @@ async function brokenMusic(browser, site) {
   await openApp(browser, `${site.url}?paused=1&capture=1`, page);
   await page.evaluate((t) => window.tessaril.journal(t), text);
   await stepTo(page, last);
-  const { web, desktop } = compareCaptures('broken music',
-    await page.evaluate(() => window.tessaril.capture()), join(folder, 'run.wav'));
-  const at = firstDifference(web, desktop);
-  check('broken music: the capture equals the desktop\'s sample for sample', at === -1,
-    `first difference at sample ${at}: page ${web[at]}, desktop ${desktop[at]}`);
-  check('broken music: the capture holds the effects', desktop.some((s) => s !== 0));
+  sameCapture('broken music', {
+    equal: 'the capture equals the desktop\'s sample for sample',
+    holds: 'the capture holds the effects',
+  }, await page.evaluate(() => window.tessaril.capture()), join(folder, 'run.wav'));
   await page.close();
 }
 
