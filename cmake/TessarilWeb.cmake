@@ -1,8 +1,9 @@
 # Building apps for the browser with emscripten (configure with `emcmake cmake`).
 #
 #   tessaril_web_runtime(SOURCE_DIR <tessaril source tree> SKIN_DATA <generated skin_data.cpp>)
-#     makes the runtime library `tessaril_web`, the runtime compiled for the page with its
-#     browser backend and its page host (the app's `main`).
+#     makes the runtime for the page: `tessaril` (the core), `tessaril_web_backend` (the browser
+#     backend and its codecs), `tessaril_web_host` (the app's `main` in the page) and
+#     `tessaril_web`, which links all three.
 #   tessaril_add_web_app(<name> SOURCES <files...> ASSETS <folder> OUTPUT_DIRECTORY <folder>
 #                        [TITLE <text>] [HELP <text>] [FONTS <font files...>])
 #     builds the app as a static site in OUTPUT_DIRECTORY: index.html, index.js, index.wasm,
@@ -35,16 +36,27 @@ set(TESSARIL_WEB_LINK_OPTIONS
 function(tessaril_web_runtime)
   cmake_parse_arguments(ARG "" "SOURCE_DIR;SKIN_DATA" "" ${ARGN})
   set(rt ${ARG_SOURCE_DIR}/runtime)
-  file(GLOB core CONFIGURE_DEPENDS ${rt}/shell/*.cpp ${rt}/display/*.cpp ${rt}/input/*.cpp
-    ${rt}/text/*.cpp ${rt}/sound/*.cpp ${rt}/files/*.cpp)
-  file(GLOB web CONFIGURE_DEPENDS ${rt}/platform/web/*.cpp ${rt}/web/*.cpp)
-  add_library(tessaril_web STATIC ${core} ${web} ${rt}/platform/picture.cpp
-    ${rt}/platform/glyph_font.cpp ${rt}/platform/face_names.cpp
-    ${rt}/platform/headless/headless_audio.cpp ${ARG_SKIN_DATA})
-  target_include_directories(tessaril_web PUBLIC ${rt}/include PRIVATE ${rt})
+  # The core: every floor above the platform contract, as on the desktop.
+  file(GLOB core CONFIGURE_DEPENDS ${rt}/core/*.cpp ${rt}/display/*.cpp ${rt}/input/*.cpp
+    ${rt}/text/*.cpp ${rt}/sound/*.cpp ${rt}/files/*.cpp ${rt}/shell/*.cpp ${rt}/tools/*.cpp)
+  add_library(tessaril STATIC ${core} ${rt}/host/host.cpp ${ARG_SKIN_DATA})
+  target_include_directories(tessaril PUBLIC ${rt}/include PRIVATE ${rt})
+  target_compile_options(tessaril PUBLIC ${TESSARIL_WEB_COMPILE_OPTIONS})
+  # The browser backend with its codecs and the platform floor's portable part.
+  file(GLOB web CONFIGURE_DEPENDS ${rt}/platform/web/*.cpp ${rt}/platform/*.cpp)
+  add_library(tessaril_web_backend STATIC ${web} ${rt}/platform/codec/stb_pictures.cpp
+    ${rt}/platform/codec/stb_png_reader.cpp ${rt}/platform/mixer/headless_audio.cpp)
+  target_include_directories(tessaril_web_backend PRIVATE ${rt})
   # The stb picture decoder and writer, from Debian's libstb-dev.
-  target_include_directories(tessaril_web SYSTEM PRIVATE ${TESSARIL_WEB_STB_DIR})
-  target_compile_options(tessaril_web PUBLIC ${TESSARIL_WEB_COMPILE_OPTIONS})
+  target_include_directories(tessaril_web_backend SYSTEM PRIVATE ${TESSARIL_WEB_STB_DIR})
+  target_compile_options(tessaril_web_backend PUBLIC ${TESSARIL_WEB_COMPILE_OPTIONS})
+  # The page host: the app's main() in the browser.
+  add_library(tessaril_web_host STATIC ${rt}/host/web_host.cpp)
+  target_include_directories(tessaril_web_host PRIVATE ${rt})
+  target_link_libraries(tessaril_web_host PUBLIC tessaril)
+  # What an app links: the core, the browser backend and the page host.
+  add_library(tessaril_web INTERFACE)
+  target_link_libraries(tessaril_web INTERFACE tessaril_web_host tessaril tessaril_web_backend)
   set_property(GLOBAL PROPERTY TESSARIL_WEB_PAGE_DIR ${rt}/platform/web)
 endfunction()
 

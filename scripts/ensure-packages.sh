@@ -30,5 +30,21 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# On a new machine the automatic updates often hold apt's lock for a while: apt waits for it
+# (up to lock_wait seconds) instead of failing at once, and this says so.
+lock_wait=900
+apt_locked() {
+  lslocks -n -o PATH 2>/dev/null |
+    grep -qE '^/var/(lib/dpkg/lock|lib/apt/lists/lock|cache/apt/archives/lock)'
+}
+if command -v lslocks >/dev/null && apt_locked; then
+  echo "Another program holds apt's lock (automatic updates?); waiting up to $((lock_wait / 60)) minutes for it."
+  for ((waited = 0; waited < lock_wait; waited++)); do
+    apt_locked || break
+    sleep 1
+  done
+fi
+# Should the lock be taken again meanwhile, apt waits for it itself while installing.
+apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait")
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

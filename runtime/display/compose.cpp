@@ -8,14 +8,13 @@
 #include <tuple>
 #include <vector>
 
+#include "core/runtime.h"
 #include "display/changed_areas.h"
 #include "display/dirty_tiles.h"
 #include "display/images.h"
 #include "display/overlay.h"
 #include "display/turn_cache.h"
 #include "display/views.h"
-#include "shell/device.h"
-#include "shell/runtime.h"
 #include "tessaril.h"
 #include "text/text_internal.h"
 

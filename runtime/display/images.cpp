@@ -4,10 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/runtime.h"
 #include "display/turn_cache.h"
-#include "display/views.h"
-#include "shell/runtime.h"
-#include "shell/tables.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -17,7 +15,9 @@ constexpr unsigned char kBuiltinPng[] = {
 #include "display/builtin_image.inc"
 };
 
-ImageTable& Table() { return Tables().images; }
+TableInstance<ImageTable> g_images;
+PictureReplaced g_pictureReplaced = nullptr;
+ImageTable& Table() { return g_images.Get(); }
 
 bool EndsWith(const char* name, const char* ending) {
   const std::size_t n = std::strlen(name);
@@ -61,6 +61,10 @@ platform::Picture& ImagePicture(int image) { return Table()[image].picture; }
 unsigned ImageGeneration(int image) { return Table()[image].generation; }
 unsigned ImageHandedOut(int image) { return Table()[image].handedOut; }
 
+void ResetImageTable() { g_images.Reset(); }
+
+void SetPictureReplacedHook(PictureReplaced hook) { g_pictureReplaced = hook; }
+
 }  // namespace tessaril
 
 using tessaril::Table;
@@ -100,9 +104,7 @@ int ImageSetImage(int image, const char* name) {
   }
   slot.width = slot.picture.width;
   slot.height = slot.picture.height;
-  for (int view = 1; view < tessaril::ViewCount(); ++view) {
-    if (tessaril::ViewAt(view).image == image) ViewSetImage(view, image);
-  }
+  if (tessaril::g_pictureReplaced != nullptr) tessaril::g_pictureReplaced(image);
   slot.name = name;
   return image;
 }

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/handle_table.h"
 #include "platform/platform.h"
-#include "shell/handle_table.h"
 
 namespace tessaril {
 
@@ -34,5 +34,13 @@ platform::Picture& ImagePicture(int image);
 unsigned ImageGeneration(int image);
 // How often the image's pixels or alpha plane were handed to the app, which may write them.
 unsigned ImageHandedOut(int image);
+
+// Forgets every picture, for a fresh runtime.
+void ResetImageTable();
+
+// Called after ImageSetImage put a new picture into `image`. The views that show it take the new
+// picture's size; the shell joins the two, so that a picture need not know what shows it.
+using PictureReplaced = void (*)(int image);
+void SetPictureReplacedHook(PictureReplaced hook);
 
 }  // namespace tessaril

@@ -6,10 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/runtime.h"
 #include "input/touch.h"
 #include "platform/platform.h"
-#include "shell/device.h"
-#include "shell/runtime.h"
 
 namespace tessaril {
 namespace {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "display/images.h"
-#include "shell/tables.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -13,7 +12,8 @@ namespace {
 constexpr int kOpaque = 255;
 constexpr int kMaxPercent = 100;
 
-ViewTable& Table() { return Tables().views; }
+TableInstance<ViewTable> g_views;
+ViewTable& Table() { return g_views.Get(); }
 
 // A view takes its image's size; an image handle the table does not hold gives 0 by 0.
 void SizeFromImage(View& v) {
@@ -40,6 +40,14 @@ void SetViewTouchLink(int view, int touch) { Table()[view].touchLink = touch; }
 
 long RotationCount() { return Table().rotations; }
 void CountRotation() { ++Table().rotations; }
+
+void ResetViewTable() { g_views.Reset(); }
+
+void RefreshViewsShowing(int image) {
+  for (int view = 1; view < Table().Count(); ++view) {
+    if (Table()[view].image == image) ViewSetImage(view, image);
+  }
+}
 
 }  // namespace tessaril
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/handle_table.h"
 #include "platform/platform.h"
-#include "shell/handle_table.h"
 
 namespace tessaril {
 
@@ -55,5 +55,11 @@ void SetViewTouchLink(int view, int touch);
 // Number of rotated copies made since start-up (the expensive step, kept per picture and angle).
 long RotationCount();
 void CountRotation();
+
+// Forgets every view, for a fresh runtime.
+void ResetViewTable();
+
+// Gives every view that shows `image` the picture's current size again.
+void RefreshViewsShowing(int image);
 
 }  // namespace tessaril

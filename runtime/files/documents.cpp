@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/runtime.h"
+#include "core/runtime.h"
 #include "tessaril.h"
 
 namespace tessaril {

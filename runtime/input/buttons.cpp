@@ -3,7 +3,6 @@
 
 #include "display/views.h"
 #include "input/touch.h"
-#include "shell/tables.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -12,7 +11,8 @@ namespace {
 constexpr const char* kNormalSuffix = "1.png";
 constexpr const char* kPressedSuffix = "2.png";
 
-ButtonTable& Table() { return Tables().buttons; }
+TableInstance<ButtonTable> g_buttons;
+ButtonTable& Table() { return g_buttons.Get(); }
 
 void Act(const Button& b) {
   if (b.callback != nullptr) b.callback(b.value);
@@ -69,6 +69,8 @@ int AddButton(const char* baseName, int x, int y, ButtonCallback callback, int v
 int ButtonCount() { return Table().Count(); }
 
 bool IsButtonTouchCallback(TouchCallback callback) { return callback == ButtonHandler; }
+
+void ResetButtonTable() { g_buttons.Reset(); }
 
 }  // namespace tessaril
 

@@ -1,7 +1,7 @@
 // The button table, and how to tell a button's touch area.
 #pragma once
 
-#include "shell/handle_table.h"
+#include "core/handle_table.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -26,4 +26,7 @@ bool IsButtonTouchCallback(TouchCallback callback);
 
 // The next handle ButtonAdd gives out: 1 + the buttons made since start-up.
 int ButtonCount();
+// Forgets every button, for a fresh runtime.
+void ResetButtonTable();
+
 }  // namespace tessaril

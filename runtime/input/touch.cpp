@@ -3,13 +3,13 @@
 
 #include "display/views.h"
 #include "input/buttons.h"
-#include "shell/tables.h"
 #include "tessaril.h"
 
 namespace tessaril {
 namespace {
 
-TouchTable& Table() { return Tables().touches; }
+TableInstance<TouchTable> g_touches;
+TouchTable& Table() { return g_touches.Get(); }
 
 // Edges are added wide: an area placed near the ends of int must not overflow.
 bool AreaTakes(const TouchArea& a, int px, int py) {
@@ -55,6 +55,8 @@ void TouchUp(int x, int y) {
   Notify(touch, kEventUp, x, y);
   Table().captured = 0;
 }
+
+void ResetTouchTable() { g_touches.Reset(); }
 
 }  // namespace tessaril
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/handle_table.h"
+#include "core/handle_table.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -45,5 +45,8 @@ void TouchUp(int x, int y);
 
 // The area that the current touch belongs to, 0 when none.
 int CapturedTouch();
+
+// Forgets every touch area, for a fresh runtime.
+void ResetTouchTable();
 
 }  // namespace tessaril

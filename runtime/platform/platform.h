@@ -1,8 +1,10 @@
 // The platform contract: everything the runtime needs from the machine, behind one header.
 //
-// Two backends implement `Backend` (a windowed one on SDL2 and a headless one driven by the host).
-// The codec services below (pictures, fonts, MP3) are shared by both. Backends only move pixels,
-// samples and events; they never reach into the runtime's tables.
+// Each backend implements `Backend`: a windowed one per platform (SDL2 on Linux, the page in a
+// browser) and the headless one driven by the host. A program links one window backend, or
+// none, and the codecs of its platform (pictures, fonts, MP3, PNG writing); the choice is made
+// at link time. Backends only move pixels, samples and events; they never reach into the
+// runtime's tables.
 #pragma once
 
 #include <cstddef>
@@ -220,10 +222,11 @@ class Backend {
   virtual void SetOnTop(bool onTop) { (void)onTop; }
 };
 
-// The windowed backend. With a zoom of 2 or 3 the window shows every pixel as a zoom x zoom
-// block (its shape scaled the same way) and divides pointer positions back, so the runtime
-// keeps working in unzoomed window coordinates.
-std::unique_ptr<Backend> CreateSdlBackend(int zoom = 1);
+// The windowed backend the program was linked with (each window backend defines it); null in a
+// program linked with the headless backend alone. With a zoom of 2 or 3 the window shows every
+// pixel as a zoom x zoom block (its shape scaled the same way) and divides pointer positions
+// back, so the runtime keeps working in unzoomed window coordinates.
+std::unique_ptr<Backend> CreateWindowBackend(int zoom = 1);
 
 // The headless backend, with the controls only a host has.
 class HeadlessBackend : public Backend {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "core/runtime.h"
 #include "display/compose.h"
 #include "input/touch.h"
-#include "shell/runtime.h"
 #include "shell/skin.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
@@ -18,10 +18,8 @@ constexpr float kAccelPerPixel = 0.02f;
 enum AllowedOrientations : int { kAllowPortrait = 1, kAllowLandscape = 2, kAllowBoth = 3 };
 
 struct DeviceState {
-  bool landscape = false;
   int allowed = kAllowPortrait;
   OrientationCallback callback = nullptr;
-  const DeviceGeometry* geometry = &kPortraitGeometry;
   platform::Picture skin;
   bool accelDrag = false;
   bool rotatePress = false;
@@ -51,7 +49,7 @@ int AccelReading(float value) {
 // Shows the skin and gives the window its shape; a damaged shape falls back to the whole skin.
 void ApplySkin(const DeviceGeometry& g) {
   std::vector<platform::ShapeRect> shape;
-  LoadSkin(g_device.landscape, &g_device.skin, &shape);
+  LoadSkin(IsLandscape(), &g_device.skin, &shape);
   if (shape.empty()) shape.push_back({0, 0, g.skinWidth, g.skinHeight});
   SetWindowSurfaceSize(g.skinWidth, g.skinHeight);
   if (HaveBackend()) {
@@ -63,28 +61,30 @@ void ApplySkin(const DeviceGeometry& g) {
 
 }  // namespace
 
-const DeviceGeometry& CurrentGeometry() { return *g_device.geometry; }
-bool IsLandscape() { return g_device.landscape; }
-const platform::Picture& SkinPicture() { return g_device.skin; }
-
-void ResetDevice() { g_device = DeviceState(); }
+void ResetDevice() {
+  g_device = DeviceState();
+  RuntimeRecord& record = Record();
+  record.landscape = false;
+  record.geometry = &kPortraitGeometry;
+  record.skin = &g_device.skin;
+}
 
 int SwitchOrientation(bool landscape) {
-  g_device.landscape = landscape;
-  g_device.geometry = landscape ? &kLandscapeGeometry : &kPortraitGeometry;
-  ApplySkin(*g_device.geometry);
+  Record().landscape = landscape;
+  Record().geometry = landscape ? &kLandscapeGeometry : &kPortraitGeometry;
+  ApplySkin(CurrentGeometry());
   if (g_device.callback == nullptr) return 0;
   return g_device.callback(landscape ? kOrientationLandscape : kOrientationPortrait);
 }
 
 void TurnIfAllowed(bool landscape) {
-  if (g_device.allowed == kAllowBoth && g_device.landscape != landscape) {
+  if (g_device.allowed == kAllowBoth && IsLandscape() != landscape) {
     SwitchOrientation(landscape);
   }
 }
 
 bool IsWindowDragPoint(int px, int py) {
-  const DeviceGeometry& g = *g_device.geometry;
+  const DeviceGeometry& g = CurrentGeometry();
   if (px < 0 || py < 0 || px >= g.skinWidth || py >= g.skinHeight) return false;
   if (g.home.Contains(px, py) || g.screen.Contains(px, py)) return false;
   if (OnSquare(px, py, g.padX, g.padY, kPadHalfSize)) return false;
@@ -94,7 +94,7 @@ bool IsWindowDragPoint(int px, int py) {
 
 void PointerPress(int px, int py) {
   EditEndFocus();
-  const DeviceGeometry& g = *g_device.geometry;
+  const DeviceGeometry& g = CurrentGeometry();
   if (g.home.Contains(px, py)) {
     TakeExitPath();
     return;
@@ -115,7 +115,7 @@ void PointerPress(int px, int py) {
 }
 
 void PointerMove(int px, int py) {
-  const DeviceGeometry& g = *g_device.geometry;
+  const DeviceGeometry& g = CurrentGeometry();
   if (g_device.accelDrag) {
     if (OnSquare(px, py, g.padX, g.padY, kPadHalfSize)) {
       g_device.accelX = static_cast<float>(px - g.padX) * kAccelPerPixel;
@@ -134,16 +134,16 @@ void PointerRelease(int px, int py) {
   if (g_device.rotatePress) {
     g_device.rotatePress = false;
     const int allowed = g_device.allowed;
-    if (g_device.landscape && (allowed == kAllowPortrait || allowed == kAllowBoth)) {
+    if (IsLandscape() && (allowed == kAllowPortrait || allowed == kAllowBoth)) {
       SwitchOrientation(false);
-    } else if (!g_device.landscape && (allowed == kAllowLandscape || allowed == kAllowBoth)) {
+    } else if (!IsLandscape() && (allowed == kAllowLandscape || allowed == kAllowBoth)) {
       SwitchOrientation(true);
     } else {
       DebugPrint("Use AutoRotateInit to allow auto rotation\n");
     }
     return;
   }
-  const DeviceGeometry& g = *g_device.geometry;
+  const DeviceGeometry& g = CurrentGeometry();
   if (g.screen.Contains(px, py)) TouchUp(px - g.screen.x, py - g.screen.y);
 }
 

@@ -1,19 +1,11 @@
 // The simulated device: skin geometry per orientation, orientation switching, pointer routing.
 #pragma once
 
+#include "core/device_geometry.h"
+#include "core/runtime.h"
 #include "platform/platform.h"
-#include "shell/device_geometry.h"
 
 namespace tessaril {
-
-// The screen surface holds the application screen in either orientation.
-inline constexpr int kScreenSurfaceSize = 480;
-inline constexpr int kOrientationPortrait = 1;
-inline constexpr int kOrientationLandscape = 2;
-
-const DeviceGeometry& CurrentGeometry();
-bool IsLandscape();
-const platform::Picture& SkinPicture();
 
 // Puts the device state back to its start values (portrait flag off, no callback, no press).
 void ResetDevice();

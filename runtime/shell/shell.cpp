@@ -4,42 +4,38 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/diagnostics.h"
+#include "core/frame_clock.h"
+#include "core/random.h"
+#include "core/runtime.h"
+#include "core/sanitizer_defaults.h"  // every program that runs the runtime links this file
 #include "display/compose.h"
 #include "display/images.h"
 #include "display/overlay.h"
+#include "display/turn_cache.h"
 #include "display/views.h"
 #include "files/documents.h"
+#include "input/buttons.h"
+#include "input/touch.h"
 #include "shell/app_folders.h"
 #include "shell/device.h"
-#include "shell/diagnostics.h"
-#include "shell/frame_clock.h"
-#include "shell/random.h"
-#include "shell/runtime.h"
-#include "shell/sanitizer_defaults.h"  // every program that runs the runtime links this file
-#include "shell/session.h"
-#include "shell/simulator_keys.h"
-#include "shell/tables.h"
-#include "shell/window_memory.h"
 #include "sound/sound.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
 
 #include "text/text_state.h"
+#include "text/text_tables.h"
 
 namespace tessaril {
 namespace {
 
 constexpr const char* kWindowTitle = "Tessaril";
 
+// The shell's own state beside the runtime record.
 struct ShellState {
-  std::unique_ptr<platform::Backend> backend;
-  std::string folder;
-  AppFolders folders;
-  std::uint32_t frameCounter = 0;
   FrameClock clock;
-  bool running = false;
-  bool closed = false;
   bool paused = false;  // the frame clock is stopped; events are still handled
+  ShellHooks hooks;
 };
 
 ShellState g_shell;
@@ -61,65 +57,68 @@ void CreateFolder(const std::string& path) {
 void ResetRuntimeState() {
   ResetDevice();
   ResetRandom();
-  ResetTables();
+  ClearTurnCache();  // its copies name slots that are about to hold other pictures
+  ResetImageTable();
+  ResetViewTable();
+  ResetTouchTable();
+  ResetButtonTable();
+  ResetFontTables();
+  ResetTextTable();
+  ResetTextRecordTable();
+  ResetEditTable();
   ResetComposition();
   ResetOverlay();
 }
 
+void Notify(void (*hook)()) {
+  if (hook != nullptr) hook();
+}
+
 void CloseWindow() {
-  g_shell.running = false;
-  g_shell.closed = true;
-  SaveWindowMemory();
-  if (g_shell.backend) g_shell.backend->CloseWindow();
+  RuntimeRecord& record = Record();
+  record.running = false;
+  record.closed = true;
+  Notify(g_shell.hooks.windowClosing);
+  if (record.backend) record.backend->CloseWindow();
+}
+
+// The home button's exit path.
+void ExitPath() {
+  if (Record().closed) return;
+  AppExit();
+  CloseWindow();
 }
 
 void RunFrame() {
+  RuntimeRecord& record = Record();
   SoundReleaseFinished();
-  ++g_shell.frameCounter;
-  g_shell.clock.Advance(g_shell.backend->Milliseconds());
+  ++record.frameCounter;
+  g_shell.clock.Advance(record.backend->Milliseconds());
   ClearScreen();
   AppFrame();
-  if (!g_shell.running) return;
+  if (!record.running) return;
   DrawViews();
   CopyScreenToWindow();
-  NoteOverlayFrame(g_shell.backend->Milliseconds());
+  NoteOverlayFrame(record.backend->Milliseconds());
   PresentScreen();
-  AtFrameEnd();
+  Notify(g_shell.hooks.frameEnded);
 }
 
 // The folder's own Assets/ and Documents/, unless the host named others for this start.
 void TakeFolders(const std::string& folder) {
-  g_shell.folder = WithSlash(folder);
-  g_shell.folders = FoldersBeside(g_shell.folder);
-  if (!g_nextFolders.assets.empty()) g_shell.folders.assets = g_nextFolders.assets;
-  if (!g_nextFolders.documents.empty()) g_shell.folders.documents = g_nextFolders.documents;
+  RuntimeRecord& record = Record();
+  record.folder = WithSlash(folder);
+  AppFolders folders = FoldersBeside(record.folder);
+  if (!g_nextFolders.assets.empty()) folders.assets = g_nextFolders.assets;
+  if (!g_nextFolders.documents.empty()) folders.documents = g_nextFolders.documents;
   g_nextFolders = AppFolders();
+  record.assets = folders.assets;
+  record.documents = folders.documents;
 }
 
 }  // namespace
 
-platform::Backend& CurrentBackend() { return *g_shell.backend; }
-bool HaveBackend() { return g_shell.backend != nullptr; }
-const std::string& ExecutableFolder() { return g_shell.folder; }
-std::string AssetPath(const std::string& name) { return g_shell.folders.assets + name; }
-std::string DocumentPath(const std::string& name) { return g_shell.folders.documents + name; }
-std::uint32_t FrameCounter() { return g_shell.frameCounter; }
-bool Running() { return g_shell.running; }
-bool Closed() { return g_shell.closed; }
-
-void ShowMessageBox(const char* caption, const char* text) {
-  if (MessageBoxSink sink = CurrentMessageBoxSink()) {
-    sink(caption, text);
-  } else if (HaveBackend()) {
-    CurrentBackend().ShowMessageBox(caption, text);
-  }
-}
-
-void TakeExitPath() {
-  if (g_shell.closed) return;
-  AppExit();
-  CloseWindow();
-}
+void SetShellHooks(const ShellHooks& hooks) { g_shell.hooks = hooks; }
 
 void UseFoldersAtNextStart(const std::string& assets, const std::string& documents) {
   g_nextFolders = AppFolders{assets.empty() ? "" : WithSlash(assets),
@@ -128,39 +127,45 @@ void UseFoldersAtNextStart(const std::string& assets, const std::string& documen
 
 bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string& folder) {
   ShutdownRuntime();
+  RuntimeRecord& record = Record();
+  record = RuntimeRecord();
   ResetRuntimeState();
+  const ShellHooks hooks = g_shell.hooks;
   g_shell = ShellState();
-  g_shell.backend = std::move(backend);
+  g_shell.hooks = hooks;
+  record.exitPath = ExitPath;
+  SetPictureReplacedHook(RefreshViewsShowing);
+  record.backend = std::move(backend);
   TakeFolders(folder);
-  if (!g_shell.backend->OpenWindow(kWindowTitle, kWindowSize, kWindowSize)) {
-    g_shell.backend.reset();
+  if (!record.backend->OpenWindow(kWindowTitle, kWindowSize, kWindowSize)) {
+    record.backend.reset();
     return false;
   }
   // What the window's creation does, then the start-up sequence proper.
   CreateMeasuringFont();
   SoundInit();
-  g_shell.frameCounter = 0;
-  CreateFolder(g_shell.folders.documents);
-  CreateFolder(g_shell.folders.assets);
+  record.frameCounter = 0;
+  CreateFolder(record.documents);
+  CreateFolder(record.assets);
   ResetDocuments();
   CreateSurfaces();
   SwitchOrientation(false);
   PrepareBuiltinImage();
   FontNativeInit();
   AppStart();
-  if (g_shell.closed) return true;  // the application left during its own start
-  RestoreWindowOrientation();
-  g_shell.clock.Start(g_shell.backend->Milliseconds());
-  g_shell.running = true;
-  g_shell.backend->ShowWindow();
+  if (record.closed) return true;  // the application left during its own start
+  Notify(g_shell.hooks.appStarted);
+  g_shell.clock.Start(record.backend->Milliseconds());
+  record.running = true;
+  record.backend->ShowWindow();
   PaintWindow();
-  AtFrameEnd();
+  Notify(g_shell.hooks.frameEnded);
   return true;
 }
 
 unsigned FrameStep() {
-  if (!g_shell.running || g_shell.paused) return kFramePeriodMs;
-  const std::uint32_t wait = g_shell.clock.MsUntilDue(g_shell.backend->Milliseconds());
+  if (!Running() || g_shell.paused) return kFramePeriodMs;
+  const std::uint32_t wait = g_shell.clock.MsUntilDue(CurrentBackend().Milliseconds());
   if (wait > 0) return wait;
   RunFrame();
   return 0;
@@ -169,19 +174,19 @@ unsigned FrameStep() {
 bool FramesPaused() { return g_shell.paused; }
 
 void SetFramesPaused(bool paused) {
-  if (!g_shell.running || paused == g_shell.paused) return;
+  if (!Running() || paused == g_shell.paused) return;
   g_shell.paused = paused;
   // The clock starts again from now: the paused time is not made up in frames afterwards.
-  if (!paused) g_shell.clock.Start(g_shell.backend->Milliseconds());
+  if (!paused) g_shell.clock.Start(CurrentBackend().Milliseconds());
 }
 
 void StepOneFrame() {
-  if (g_shell.running && g_shell.paused) RunFrame();
+  if (Running() && g_shell.paused) RunFrame();
 }
 
 void HandleEvent(const platform::Event& event) {
-  if (g_shell.closed || !g_shell.backend) return;
-  RecordInput(event);
+  if (Closed() || !HaveBackend()) return;
+  if (g_shell.hooks.eventArrived != nullptr) g_shell.hooks.eventArrived(event);
   switch (event.kind) {
     case platform::EventKind::kMouseDown:
       // The second press of a double click is not routed; its release is.
@@ -203,20 +208,21 @@ void HandleEvent(const platform::Event& event) {
       CloseWindow();
       break;
     case platform::EventKind::kSimulatorKey:
-      SimulatorKey(event.code);
+      if (g_shell.hooks.simulatorKey != nullptr) g_shell.hooks.simulatorKey(event.code);
       break;
   }
 }
 
 void ShutdownRuntime() {
-  if (!g_shell.backend) return;
+  RuntimeRecord& record = Record();
+  if (!record.backend) return;
   MusicStop();
-  g_shell.running = false;
+  record.running = false;
   SoundExit();
   CloseAllDocuments();
-  SaveWindowMemory();
-  g_shell.backend->CloseWindow();
-  g_shell.backend.reset();
+  Notify(g_shell.hooks.windowClosing);
+  record.backend->CloseWindow();
+  record.backend.reset();
   ResetRuntimeState();
 }
 

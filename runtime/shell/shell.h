@@ -8,6 +8,18 @@
 
 namespace tessaril {
 
+// Where the simulator's tools join the shell without the shell knowing them: each hook, when
+// set, runs at its moment of every run.
+struct ShellHooks {
+  void (*eventArrived)(const platform::Event& event) = nullptr;  // every event, before dispatch
+  void (*simulatorKey)(int key) = nullptr;                       // a key of the simulator
+  void (*appStarted)() = nullptr;     // after AppStart, before the first frame
+  void (*frameEnded)() = nullptr;     // after start-up and after each frame
+  void (*windowClosing)() = nullptr;  // as the window closes (once a run)
+};
+// Kept across starts until set again.
+void SetShellHooks(const ShellHooks& hooks);
+
 // Folders the next start (only that one) uses in place of its folder's Assets/ and
 // Documents/; an empty name keeps that folder's own.
 void UseFoldersAtNextStart(const std::string& assets, const std::string& documents);
@@ -24,10 +36,6 @@ void SetFramesPaused(bool paused);
 void StepOneFrame();
 // One message of the window: pointer, character, paint or close.
 void HandleEvent(const platform::Event& event);
-// True while frames run: after start-up, until the window closes.
-bool Running();
-// True once the window has closed (exit path or any other close).
-bool Closed();
 // The exit steps: stop music, release the surfaces and the sound output, close the backend.
 void ShutdownRuntime();
 

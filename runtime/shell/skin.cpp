@@ -1,7 +1,7 @@
 // The stored device pictures and window shapes: decoding and checking them.
 #include "shell/skin.h"
 
-#include "shell/device_geometry.h"
+#include "core/device_geometry.h"
 #include "shell/skin_data.h"
 
 namespace tessaril {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/runtime.h"
+#include "core/runtime.h"
 #include "sound/snd_file.h"
 #include "sound/sound.h"
 #include "sound/sound_table.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "shell/runtime.h"
+#include "core/runtime.h"
 #include "sound/sound_table.h"
 #include "tessaril.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "shell/handle_table.h"
-#include "shell/runtime.h"
+#include "core/handle_table.h"
+#include "core/runtime.h"
 
 namespace tessaril {
 namespace {

@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "input/touch.h"
-#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/keyboard.h"
 #include "text/text_internal.h"
+#include "text/text_tables.h"
 
 namespace tessaril {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 constexpr int kMaxTyped = 95;  // typed characters; the caret makes 96
 constexpr char kCaret = '|';
 
-EditTable& Table() { return Tables().edits; }
+TableInstance<EditTable> g_edits;
+EditTable& Table() { return g_edits.Get(); }
 
 void DropLast(char* text) {
   const int length = StrLength(text);
@@ -101,6 +102,8 @@ void EditKeyChar(int code) {
     Type(e, code);
   }
 }
+
+void ResetEditTable() { g_edits.Reset(); }
 
 }  // namespace tessaril
 

@@ -2,10 +2,10 @@
 #include <array>
 #include <memory>
 
-#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/text_internal.h"
 #include "text/text_state.h"
+#include "text/text_tables.h"
 
 namespace tessaril {
 namespace {
@@ -19,8 +19,10 @@ struct DefaultFont {
 };
 constexpr DefaultFont kDefaultFont = {"Arial", "Regular", 18, 0x000000};
 
-FontTable& Fonts() { return Tables().fonts; }
-NativeFontTable& Natives() { return Tables().nativeFonts; }
+TableInstance<FontTable> g_fonts;
+TableInstance<NativeFontTable> g_natives;
+FontTable& Fonts() { return g_fonts.Get(); }
+NativeFontTable& Natives() { return g_natives.Get(); }
 
 enum Style { kRegular, kBold, kItalic, kBoldItalic, kStyles };
 
@@ -137,6 +139,11 @@ int FontNativeIndexOf(int font) {
 int FontGlyphImage(int font, int code) {
   if (font < 0 || font >= kMaxFonts || code < 0 || code >= kGlyphCodes) return 0;
   return Fonts()[font].glyphs[code];
+}
+
+void ResetFontTables() {
+  g_fonts.Reset();
+  g_natives.Reset();
 }
 
 }  // namespace tessaril

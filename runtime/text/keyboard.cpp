@@ -1,7 +1,7 @@
 // The keyboard path: character codes mapped to edit-field keys, Escape to the exit path.
 #include "text/keyboard.h"
 
-#include "shell/runtime.h"
+#include "core/runtime.h"
 #include "text/text_internal.h"
 
 namespace tessaril {

@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "display/compose.h"
-#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/text_internal.h"
+#include "text/text_tables.h"
 
 namespace tessaril {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 constexpr std::uint32_t kColourMask = 0xFFFFFF;
 constexpr int kBytesPerPixel = 3;
 
-TextRecordTable& Table() { return Tables().records; }
+TableInstance<TextRecordTable> g_records;
+TextRecordTable& Table() { return g_records.Get(); }
 
 }  // namespace
 
@@ -46,6 +47,8 @@ void DrawTextLook(const TextLook& look, Surface& target, const ClipRect& clip) {
   look.font->Draw(look.text.data(), WrappingAdd(look.x, -left), WrappingAdd(look.y, -top),
                   look.colour, origin, target.stride, right - left, bottom - top);
 }
+
+void ResetTextRecordTable() { g_records.Reset(); }
 
 }  // namespace tessaril
 

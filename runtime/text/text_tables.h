@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
+#include "core/handle_table.h"
 #include "platform/platform.h"
-#include "shell/handle_table.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -82,5 +82,11 @@ struct EditTable : HandleTable<Edit, kMaxEdits> {
   int focused = 0;
   EditCallback callback = nullptr;
 };
+
+// Each forgets its table's entries, for a fresh runtime.
+void ResetFontTables();
+void ResetTextTable();
+void ResetTextRecordTable();
+void ResetEditTable();
 
 }  // namespace tessaril

@@ -1,14 +1,15 @@
 // Text objects: rows of glyph views for glyph-folder fonts, native text records for native fonts.
-#include "shell/tables.h"
 #include "tessaril.h"
 #include "text/text_internal.h"
+#include "text/text_tables.h"
 
 namespace tessaril {
 namespace {
 
 constexpr int kSpace = 32;
 
-TextTable& Table() { return Tables().texts; }
+TableInstance<TextTable> g_texts;
+TextTable& Table() { return g_texts.Get(); }
 
 bool IsNative(const Text& t) { return t.record != 0; }
 
@@ -68,6 +69,8 @@ int AddGlyphRow(int x, int y, const char* string, int font) {
 }  // namespace
 
 int TextCount() { return Table().Count(); }
+
+void ResetTextTable() { g_texts.Reset(); }
 
 }  // namespace tessaril
 

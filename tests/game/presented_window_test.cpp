@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
+#include "tools/simulator_tools.h"
 
 namespace gametest {
 namespace {
@@ -95,6 +96,7 @@ TEST_F(PresentedWindowTest, PartsSentEachFrameAddUpToTheWholePicture) {
     WindowCopyBackend::shown.clear();
     WindowCopyBackend::sentPixels = 0;
     WindowCopyBackend::wholePresents = 0;
+    tessaril::InstallSimulatorTools();
     ASSERT_TRUE(tessaril::StartRuntime(std::make_unique<WindowCopyBackend>(), folder_));
     const std::string journal =
         std::string(TESSARIL_SOURCE_DIR) + "/tests/journeys/" + journey + ".journal";

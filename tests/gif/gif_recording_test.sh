@@ -124,18 +124,20 @@ if start_xvfb "$work"; then
   app=$!
   wait_until 150 window_exists Tessaril
   check "F9: the window opens" window_exists Tessaril
-  sleep 1  # time to take the keyboard focus
+  # Keys are sent only once the window has the keyboard focus.
+  check "F9: the window takes the keyboard focus" wait_until 100 window_focused Tessaril
   shot "$work/w/before.png"
+  before_dot=$(pixel "$work/w/before.png" $dot_x $dot_y)
+  # A screenshot taken now shows the dot's pixel in COLOUR.
+  dot_shows() {  # dot_shows COLOUR PICTURE
+    shot "$2" && [ "$(pixel "$2" $dot_x $dot_y)" = "$1" ]
+  }
   check "F9 starts a recording" press_f9 "Recording started:"
-  sleep 1
-  shot "$work/w/recording.png"
   check "F9: the red dot shows in the window while recording" \
-    test "$(pixel "$work/w/recording.png" $dot_x $dot_y)" = "#FF0000"
+    wait_until 50 dot_shows "#FF0000" "$work/w/recording.png"
   check "F9 stops the recording" press_f9 "Recording saved:"
-  sleep 0.5
-  shot "$work/w/after.png"
   check "F9: the dot goes with the recording" \
-    test "$(pixel "$work/w/after.png" $dot_x $dot_y)" = "$(pixel "$work/w/before.png" $dot_x $dot_y)"
+    wait_until 50 dot_shows "$before_dot" "$work/w/after.png"
   line=$(grep -m1 "Recording saved:" "$work/w/log.txt")
   first=$(sed -n 's/.*frames \([0-9]*\) to.*/\1/p' <<<"$line")
   last=$(sed -n 's/.*to \([0-9]*\))$/\1/p' <<<"$line")

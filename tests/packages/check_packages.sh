@@ -48,7 +48,7 @@ done
 check "cakeline depends on no -dev package or compiler" lacks_match "$game_depends" \
   '(-dev$|^g\+\+|^gcc|^cmake|^clang)'
 dev_depends=$(depends_of "$dev")
-for want in libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libfontconfig-dev \
+for want in libsdl2-dev libsdl2-mixer-dev libfontconfig-dev \
   libfreetype-dev libx11-dev libpng-dev libmpg123-dev libimagequant-dev pkgconf; do
   check "libtessaril-dev depends on $want" has "$dev_depends" "$want"
 done
@@ -81,9 +81,11 @@ dev /usr/share/doc/libtessaril-dev/examples/hello/CMakeLists.txt
 dev /usr/share/doc/libtessaril-dev/examples/hello/hello.cpp
 dev /usr/share/doc/libtessaril-dev/examples/hello/Assets/
 PATHS
-for pattern in 'lib.*/libtessaril\.a' 'lib.*/libtessaril_main\.a' \
-  'lib.*/cmake/Tessaril/TessarilConfig\.cmake' 'lib.*/pkgconfig/tessaril\.pc' \
-  'lib.*/pkgconfig/tessaril-main\.pc'; do
+for pattern in 'lib.*/libtessaril\.a' 'lib.*/libtessaril_main\.a' 'lib.*/libtessaril_sdl\.a' \
+  'lib.*/libtessaril_headless\.a' 'lib.*/libtessaril_no_window\.a' \
+  'lib.*/cmake/Tessaril/TessarilConfig\.cmake' 'lib.*/cmake/Tessaril/TessarilSdlTargets\.cmake' \
+  'lib.*/pkgconfig/tessaril\.pc' 'lib.*/pkgconfig/tessaril-main\.pc' \
+  'lib.*/pkgconfig/tessaril-headless\.pc' 'lib.*/pkgconfig/tessaril-sdl\.pc'; do
   check "dev holds $pattern" grep -qE "^/usr/$pattern\$" "$work/dev.list"
 done
 check "nothing outside /usr" test -z "$(grep -v '^/$' "$work/game.list" "$work/dev.list" |

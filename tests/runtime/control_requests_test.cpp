@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/control_requests.h"
 #include "shell/device.h"
-#include "shell/json_reader.h"
 #include "support/headless_fixture.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
+#include "tools/control_requests.h"
+#include "tools/json_reader.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "support/test_app.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
+#include "tools/simulator_tools.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void StartDevice(std::function<void()> start) {
     if (start) start();
     TouchAdd(0, 0, 480, 480, RecordTouch, 0);
   };
+  tessaril::InstallSimulatorTools();
   ASSERT_TRUE(tessaril::StartRuntime(std::make_unique<RecordingBackend>(), folder));
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/handle_table.h"
+#include "core/handle_table.h"
 #include "support/test_app.h"
 #include "tessaril_host.h"
 

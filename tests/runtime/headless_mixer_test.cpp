@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/headless/headless_audio.h"
+#include "platform/mixer/headless_audio.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/journal.h"
 #include "support/test_app.h"
+#include "tools/journal.h"
 
 namespace {
 

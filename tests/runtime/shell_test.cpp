@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/frame_clock.h"
+#include "core/frame_clock.h"
 #include "support/headless_fixture.h"
 #include "tessaril.h"
 

@@ -13,6 +13,7 @@
 #include "support/test_app.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
+#include "tools/simulator_tools.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ class BrokenOutput : public ::testing::Test {
     HostShutdown();
     auto backend = std::make_unique<BrokenAudioBackend>(&audio_);
     backend_ = backend.get();
+    tessaril::InstallSimulatorTools();
     ASSERT_TRUE(tessaril::StartRuntime(std::move(backend), folder_));
     std::filesystem::create_directories(folder_ + "Assets/Sounds");
     for (const char* name : {"Sounds/a.snd", "Sounds/b.snd"}) {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "shell/device.h"
-#include "shell/window_memory.h"
 #include "support/headless_fixture.h"
 #include "tessaril.h"
+#include "tools/window_memory.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds examples/hello from outside the source tree, against the runtime as installed from this
 # build tree: once with its own CMakeLists.txt (find_package(Tessaril)) and once with a plain
-# compiler call through pkg-config. Then runs it headless with its journal and checks the state
-# it reports, pixels of its pictures on the screen, the click it plays and the name it saves.
+# compiler call through pkg-config. The headless test program (hello_headless, the runtime with
+# the headless backend alone) must link no display, window-system or sound-output library; it is
+# run with the journal and its state, the pixels of its pictures on the screen, the click it
+# plays and the name it saves are checked.
 #
 # Usage: build_example.sh BUILD_DIR SOURCE_DIR CXX BUILD_TYPE [COMPILER_LAUNCHER]
 set -uo pipefail
@@ -53,12 +55,21 @@ cmake "${configure[@]}" >"$work/configure.log" 2>&1 || stop "configuring example
   "$work/configure.log"
 cmake --build "$work/build" >"$work/build.log" 2>&1 || stop "building examples/hello" \
   "$work/build.log"
-hello="$work/build/hello"
+hello="$work/build/hello_headless"
 check "the package comes from the prefix" \
   grep -qx "Tessaril_DIR:PATH=$prefix/lib/cmake/Tessaril" "$work/build/CMakeCache.txt"
 check "the build uses nothing from the source tree" \
   lacks "$source_dir/runtime" "$work/build/CMakeFiles/hello.dir"
 check "Assets/ lies beside the executable" test -f "$work/build/Assets/ball.png"
+
+# ---- The backends chosen at link time ----
+# Libraries of a display, a window system or a sound output that a headless program must not need.
+window_libraries='libSDL2|libX11|libxcb|libXext|libasound|libpulse|libwayland|libGL'
+links_window() { ldd "$1" | grep -qE "$window_libraries"; }
+links_none() { ! links_window "$1"; }
+check "the headless test program links no display or sound library" links_none "$hello"
+ldd "$hello" | grep -E "$window_libraries"
+check "the window build links SDL2" links_window "$work/build/hello"
 
 # ---- The journal: two presses, two drags of the ball, a name typed and entered ----
 "$hello" --headless --replay "$example/hello.journal" --frames 100 \
@@ -106,8 +117,8 @@ check "examples/hello/test_hello.py passes" test "$pytest_status" -eq 0
 
 # ---- The same source compiled through pkg-config, run with --folder ----
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-flags=$(pkg-config --cflags --libs tessaril-main 2>"$work/pc.log") || stop "pkg-config tessaril-main" \
-  "$work/pc.log"
+flags=$(pkg-config --cflags --libs tessaril-main tessaril-headless 2>"$work/pc.log") ||
+  stop "pkg-config tessaril-main tessaril-headless" "$work/pc.log"
 mkdir -p "$work/pc/folder"
 # shellcheck disable=SC2086  # the flags are words
 $launcher "$cxx" -std=c++20 -Wall -Wextra -Werror "$example/hello.cpp" -o "$work/pc/hello" \
@@ -116,6 +127,8 @@ cp -r "$example/Assets" "$work/pc/folder/"
 "$work/pc/hello" --headless --folder "$work/pc/folder" --frames 5 --state "$work/pc.json" \
   --audio-capture "$work/pc.wav" >/dev/null 2>"$work/pc.err"
 check "the pkg-config build runs" test $? -eq 0 -a ! -s "$work/pc.err"
+check "the pkg-config headless build links no display or sound library" \
+  links_none "$work/pc/hello"
 check "the pkg-config build starts fresh in its folder" json "$work/pc.json" \
   '.frames == 5 and .presses == 0 and .name == "" and .ball == {"x": 352, "y": 152}'
 check "no press, no click" silent "$work/pc.wav"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contact_sheet.h"
+#include "core/sanitizer_defaults.h"  // this program's built-in leak settings
 #include "effects.h"
 #include "file_util.h"
 #include "game/asset_names.h"
@@ -16,7 +17,6 @@
 #include "picture_set.h"
 #include "pictures.h"
 #include "score_table.h"
-#include "shell/sanitizer_defaults.h"  // this program's built-in leak settings
 #include "snd_writer.h"
 
 namespace {

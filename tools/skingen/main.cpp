@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/sanitizer_defaults.h"  // this program's built-in leak settings
 #include "shape_rects.h"
-#include "shell/sanitizer_defaults.h"  // this program's built-in leak settings
 #include "skin_painter.h"
 
 namespace {

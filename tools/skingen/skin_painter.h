@@ -3,7 +3,7 @@
 
 #include <cairo.h>
 
-#include "shell/device_geometry.h"
+#include "core/device_geometry.h"
 
 namespace skingen {
 

@@ -1,7 +1,7 @@
 // The headless backend: no window, a virtual clock moved by the host, recorded message boxes.
 #include <cstdio>
 
-#include "platform/headless/headless_audio.h"
+#include "platform/mixer/headless_audio.h"
 #include "platform/platform.h"
 
 namespace tessaril::platform {

@@ -441,6 +441,8 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend(int zoom) { return std::make_unique<SdlBackend>(zoom); }
+std::unique_ptr<Backend> CreateWindowBackend(int zoom) {
+  return std::make_unique<SdlBackend>(zoom);
+}
 
 }  // namespace tessaril::platform

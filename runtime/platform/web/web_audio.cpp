@@ -11,7 +11,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/headless/headless_audio.h"
+#include "platform/mixer/headless_audio.h"
 
 namespace tessaril::platform {
 namespace {

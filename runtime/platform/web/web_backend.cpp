@@ -3,7 +3,7 @@
 // browser's storage.
 //
 // Pointer and keys do not come through PollEvent: the page hands them to the runtime's event
-// path itself between frames (see runtime/web/web_host.cpp).
+// path itself between frames (see runtime/host/web_host.cpp).
 #include "platform/web/web_backend.h"
 
 #include <emscripten/emscripten.h>

@@ -1,8 +1,8 @@
 // The application's one pseudo-random sequence: a small linear congruential generator.
 #include <cstdint>
 
-#include "shell/random.h"
-#include "shell/runtime.h"
+#include "core/random.h"
+#include "core/runtime.h"
 #include "tessaril.h"
 
 namespace tessaril {

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "shell/control.h"
-#include "shell/control_requests.h"
 #include "tessaril_host.h"
+#include "tools/control.h"
+#include "tools/control_requests.h"
 
 namespace tessaril {
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <new>
 
 #include "tessaril.h"
 
@@ -66,6 +67,27 @@ class HandleTable {
   std::array<Entry, Capacity> entries_{};
   int count_ = 1;
   TableNames names_;
+};
+
+// The only instance of one table, made on first use and never destroyed at exit: the native
+// fonts of the text tables belong to a font library that may be shut down by then. A table is
+// several hundred kilobytes, too large for a temporary on the stack, so a reset rebuilds it in
+// place.
+template <typename Table>
+class TableInstance {
+ public:
+  Table& Get() {
+    if (table_ == nullptr) table_ = new Table();
+    return *table_;
+  }
+  void Reset() {
+    Table& table = Get();
+    table.~Table();
+    new (&table) Table();
+  }
+
+ private:
+  Table* table_ = nullptr;
 };
 
 // The place setter and getters that tables of entries with an x and a y share: each checks the

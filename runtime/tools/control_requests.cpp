@@ -1,15 +1,15 @@
 // Control requests: input as journal lines, the frame clock, the state and screenshots, quitting.
-#include "shell/control_requests.h"
+#include "tools/control_requests.h"
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "core/runtime.h"
 #include "shell/device.h"
-#include "shell/json_reader.h"
-#include "shell/runtime.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
+#include "tools/json_reader.h"
 
 namespace tessaril {
 namespace {

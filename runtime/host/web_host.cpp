@@ -11,12 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "core/frame_clock.h"
+#include "core/runtime.h"
 #include "platform/web/web_backend.h"
-#include "shell/frame_clock.h"
-#include "shell/runtime.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
 #include "text/keyboard.h"
+#include "tools/simulator_tools.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main() {
   g_web = backend.get();
   if (PageWantsCapture()) g_web->Audio().StartCapture();
   if (PageHasReplay() && !HostReplayJournal(kReplayPath)) PageReport(HostJournalError());
+  tessaril::InstallSimulatorTools();
   if (!tessaril::StartRuntime(std::move(backend), "/")) {
     g_web = nullptr;
     PageStarted(0);

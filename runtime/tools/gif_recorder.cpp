@@ -1,14 +1,14 @@
 // The screen's frames into animated GIFs: ranges of frames a host asked for, and the recording
 // the window's key starts and stops. Each file is whole after every frame it holds.
-#include "shell/gif_recorder.h"
+#include "tools/gif_recorder.h"
 
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "core/runtime.h"
 #include "display/overlay.h"
 #include "platform/gif_writer.h"
-#include "shell/runtime.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
 

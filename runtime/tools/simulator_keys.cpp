@@ -1,17 +1,17 @@
 // The simulator's own keys: F12 screenshot, F5 pause, F6 single step, F2 inspection overlay,
 // F9 GIF recording.
-#include "shell/simulator_keys.h"
+#include "tools/simulator_keys.h"
 
 #include <string>
 
+#include "core/runtime.h"
 #include "display/compose.h"
 #include "display/overlay.h"
 #include "platform/platform.h"
-#include "shell/gif_recorder.h"
-#include "shell/runtime.h"
 #include "shell/shell.h"
 #include "tessaril.h"
 #include "tessaril_host.h"
+#include "tools/gif_recorder.h"
 
 namespace tessaril {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/journal.h"
+#include "tools/journal.h"
 
 namespace tessaril {
 

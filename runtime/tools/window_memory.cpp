@@ -1,5 +1,5 @@
 // The window's settings file: where it lies, its text, reading at start and writing at the end.
-#include "shell/window_memory.h"
+#include "tools/window_memory.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/runtime.h"
 #include "shell/device.h"
-#include "shell/runtime.h"
 
 namespace tessaril {
 namespace {

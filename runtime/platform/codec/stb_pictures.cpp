@@ -1,11 +1,12 @@
-// Picture decoding in the page: PNG, JPEG and TGA decoded in wasm by the stb decoders into the
-// same BGR layout the desktop's readers give, never through the browser's own decoders (those
-// change half-transparent pixels). A PNG keeps the desktop's choice between no transparency, one
-// transparent colour and an alpha plane, read from its own chunks.
+// The picture decoder every platform shares: JPEG and TGA (and PNG where the platform has no PNG
+// reader of its own) decoded by the stb decoders into BGR, never through a platform's own
+// decoders, so that every platform shows the same pixels. A PNG keeps the choice between no
+// transparency, one transparent colour and an alpha plane that its own chunks make.
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/codec/stb_pictures.h"
 #include "platform/platform.h"
 
 #pragma GCC diagnostic push
@@ -178,11 +179,11 @@ bool DecodeHinted(const std::vector<unsigned char>& bytes, ImageHint hint, Pictu
   switch (hint) {
     case ImageHint::kJpeg:
       return LooksLikeJpeg(data, n) && Decode(data, n, {}, out);
-    case ImageHint::kPng:
-      return LooksLikePng(data, n) && Decode(data, n, LayoutOf(data, n), out);
     case ImageHint::kTga:
+      // TGA has no signature: only a file named so is tried as one, and never PNG or JPEG data.
       return !LooksLikePng(data, n) && !LooksLikeJpeg(data, n) &&
              Decode(data, n, LayoutOf(data, n), out);
+    case ImageHint::kPng:
     case ImageHint::kNone:
       return false;
   }
@@ -191,15 +192,23 @@ bool DecodeHinted(const std::vector<unsigned char>& bytes, ImageHint hint, Pictu
 
 }  // namespace
 
+// PNG content goes to the platform's PNG reader whatever the name says; JPEG and TGA to stb,
+// first as the name's format, then JPEG by its signature.
 bool DecodePictureBytes(const std::vector<unsigned char>& bytes, ImageHint hint, Picture* out) {
+  out->Clear();
   if (bytes.empty()) return false;
+  if (LooksLikePng(bytes.data(), bytes.size())) {
+    return DecodePngDirect(bytes.data(), bytes.size(), out);
+  }
   if (DecodeHinted(bytes, hint, out)) return true;
-  const bool ok = DecodeWithGeneralDecoder(bytes.data(), bytes.size(), out);
+  out->Clear();
+  if (!LooksLikeJpeg(bytes.data(), bytes.size())) return false;
+  const bool ok = Decode(bytes.data(), bytes.size(), {}, out);
   if (!ok) out->Clear();
   return ok;
 }
 
-bool DecodePngDirect(const unsigned char* data, std::size_t size, Picture* out) {
+bool DecodePngWithStb(const unsigned char* data, std::size_t size, Picture* out) {
   out->Clear();
   return LooksLikePng(data, size) && Decode(data, size, LayoutOf(data, size), out);
 }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/headless/headless_audio.h"
+#include "platform/mixer/headless_audio.h"
 
 namespace tessaril::platform {
 namespace {

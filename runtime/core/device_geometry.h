@@ -34,6 +34,12 @@ inline constexpr DeviceGeometry kLandscapeGeometry = {
 inline constexpr DeviceGeometry kPortraitGeometry = {
     383, 728, {33, 131, 320, 480}, {156, 624, 71, 71}, 92, 668, 291, 659, 30, 127, 357, 615};
 
+// The screen surface holds the application screen in either orientation.
+inline constexpr int kScreenSurfaceSize = 480;
+// The orientations as the app's orientation callback receives them.
+inline constexpr int kOrientationPortrait = 1;
+inline constexpr int kOrientationLandscape = 2;
+
 // The square window holds the device in either orientation.
 inline constexpr int kWindowSize = 728;
 

@@ -1,5 +1,5 @@
 // Input journals: parsing lines into events with exact error texts, and writing events as lines.
-#include "shell/journal.h"
+#include "tools/journal.h"
 
 #include <cerrno>
 #include <cstdlib>

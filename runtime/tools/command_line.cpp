@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -21,6 +22,13 @@ constexpr long kMaxFrames = 100000000;
 constexpr int kMaxZoom = 3;
 // Exit statuses: a run whose outputs could not all be written, and bad command line or journal.
 enum ExitStatus : int { kOutputError = 1, kUsageError = 2 };
+
+// The build names the version (the project's, from the top CMakeLists.txt).
+#ifdef TESSARIL_VERSION
+constexpr const char* kRuntimeVersion = TESSARIL_VERSION;
+#else
+constexpr const char* kRuntimeVersion = "(unnumbered build)";
+#endif
 
 struct FrameFile {
   int frame;
@@ -51,81 +59,25 @@ struct Options {
   std::vector<GifRange> gifs;
 };
 
+// The text lives in a file of its own so that ./run can print it without building the program.
+constexpr const char kHelpText[] =
+#include "tools/help_text.inc"
+    ;
+constexpr std::string_view kProgramMark = "PROGRAM";
+
 void PrintHelp() {
+  std::string text = kHelpText;
+  text.replace(text.find(kProgramMark), kProgramMark.size(), g_program);
+  std::fputs(text.c_str(), stdout);
+}
+
+void PrintVersion() {
   std::printf(
-      "Usage: %s [options]\n"
-      "Runs the app in the Tessaril device window.\n\n"
-      "  --headless               run without a window (virtual clock, no real input)\n"
-      "  --frames N               stop after N frames (headless: default 30; with --replay\n"
-      "                           the default is 60 frames after the journal's last frame,\n"
-      "                           and in the window the run goes on until it is closed)\n"
-      "  --screenshot FILE        write the application screen after the last frame as PNG\n"
-      "  --window-screenshot FILE write the whole window picture after the last frame as PNG\n"
-      "  --state FILE             write the game's state as JSON after the last frame\n"
-      "  --screenshot-at N:FILE   write the application screen right after frame N (repeatable)\n"
-      "  --state-at N:FILE        write the game's state right after frame N (repeatable)\n"
-      "  --gif FROM:TO:FILE       record frames FROM to TO of the application screen as an\n"
-      "                           animated GIF, 33 ms a frame (repeatable)\n"
-      "  --replay FILE            feed an input journal in (window or headless)\n"
-      "  --record FILE            write every press, release, move while a button is held and\n"
-      "                           character that reaches the game to a journal\n"
-      "  --zoom N                 show the window N times larger (1, 2 or 3; window only);\n"
-      "                           without it the zoom of the app's last window run is used\n"
-      "  --on-top                 keep the window above all others\n"
-      "  --audio-capture FILE     headless: write everything that was played to a WAV file\n"
-      "  --folder DIR             use DIR in place of the executable's folder (its Assets/\n"
-      "                           and Documents/)\n"
-      "  --control PATH           take requests from a test tool on a Unix domain socket at\n"
-      "                           PATH (mode 0600, made once the app has started; a stale\n"
-      "                           socket is replaced, any other file is refused). Headless,\n"
-      "                           frames run only on \"step\" (--frames N: the run ends at\n"
-      "                           frame N); in the window the clock runs as usual\n"
-      "  --help                   show this text\n\n"
-      "Snapshots at frame N are taken right after frame N ran, before the journal events\n"
-      "stamped N are delivered (N = 0: right after start-up). A frame the run never reaches\n"
-      "writes nothing, is reported, and makes the exit status 1.\n\n"
-      "Journal format, one event a line (blank lines and text after # are ignored):\n"
-      "  FRAME tap X Y            press and release at window coordinates X, Y\n"
-      "  FRAME press X Y [2]      press; 2 marks the second press of a double click\n"
-      "  FRAME move X Y\n"
-      "  FRAME release X Y\n"
-      "  FRAME char CODE [SHIFT]  one character message: 8-bit code, Shift 1 or 0 (default)\n"
-      "An event stamped N is delivered after frame N ran and before frame N+1 (0: before the\n"
-      "first frame); frames never decrease. The application screen's top-left corner is at\n"
-      "window coordinates (131, 30) in landscape and (33, 131) in portrait. A bad line stops\n"
-      "the program with exit status 2 before it starts.\n\n"
-      "Control requests, one JSON object a line, each answered by one JSON line,\n"
-      "{\"ok\":true,...} or {\"ok\":false,\"error\":\"...\"}; one client at a time (the\n"
-      "next waits until it has gone):\n"
-      "  {\"do\":\"tap\",\"x\":X,\"y\":Y}   also press (\"clicks\":2 optional), move, release;\n"
-      "                           window coordinates, as in journals\n"
-      "  {\"do\":\"char\",\"code\":C,\"shift\":0}\n"
-      "  {\"do\":\"home\"}, {\"do\":\"rotate\"}   a press on the skin's button\n"
-      "  {\"do\":\"tilt\",\"x\":X,\"y\":Y}  hold the accelerometer pad at that window point,\n"
-      "                           until the next tilt; {\"do\":\"tilt\"} lets go\n"
-      "  {\"do\":\"pause\"}, {\"do\":\"resume\"}, {\"do\":\"frame\"}\n"
-      "  {\"do\":\"step\",\"frames\":N}  answers once N more frames have run\n"
-      "  {\"do\":\"wait\",\"frame\":N,\"timeout_ms\":T}  answers once frame N has run, or an\n"
-      "                           error after T ms (default 10000)\n"
-      "  {\"do\":\"state\"}          the app's state, as --state writes it\n"
-      "  {\"do\":\"screenshot\",\"path\":P,\"window\":false}  the application screen as PNG\n"
-      "                           (\"window\":true: the whole window picture)\n"
-      "  {\"do\":\"quit\"}           end the app as the home button does\n"
-      "Input requests are journal events stamped with the current frame; the answers name it.\n\n"
-      "The window's zoom, place and orientation are kept per app when it closes, in\n"
-      "$XDG_CONFIG_HOME/<app>/window.conf (default ~/.config/<app>/window.conf), and taken\n"
-      "again at the next windowed start; --zoom wins, a place off every screen is not taken,\n"
-      "and a damaged or unwritable file is ignored with one line on stderr. Headless runs\n"
-      "neither read nor write it.\n\n"
-      "Keys of the simulator in the window (the game never sees them):\n"
-      "  F12  save the application screen as Documents/screenshot-<frame>.png\n"
-      "  F9   start and stop recording the application screen as\n"
-      "       Documents/recording-<first frame>.gif (a red dot above the screen meanwhile)\n"
-      "  F5   pause and resume the frame clock\n"
-      "  F6   while paused, run exactly one frame\n"
-      "  F2   show or hide the inspection overlay: touch areas (yellow), buttons (cyan),\n"
-      "       the frame number and the measured frames per second\n",
-      g_program.c_str());
+      "%s, on the Tessaril runtime %s\n"
+      "Copyright (c) 2026 The Tessaril developers.\n"
+      "Released under the zlib licence: free to use for any purpose, to change and to pass\n"
+      "on, provided the origin is not misrepresented (see the LICENSE file).\n",
+      g_program.c_str(), kRuntimeVersion);
 }
 
 bool NeedsValue(int i, int argc, const char* name) {
@@ -236,6 +188,10 @@ int Parse(int argc, char** argv, Options* o) {
     const char* a = argv[i];
     if (std::strcmp(a, "--help") == 0) {
       PrintHelp();
+      return 1;
+    }
+    if (std::strcmp(a, "--version") == 0) {
+      PrintVersion();
       return 1;
     }
     if (std::strcmp(a, "--headless") == 0) {

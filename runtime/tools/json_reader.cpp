@@ -1,5 +1,5 @@
 // A small JSON reader for flat objects, with error texts that name the byte where reading stopped.
-#include "shell/json_reader.h"
+#include "tools/json_reader.h"
 
 #include <cerrno>
 #include <cstdlib>

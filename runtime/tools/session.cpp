@@ -1,14 +1,14 @@
 // Journal replay and recording, and snapshots at frames, hooked onto the frame step.
-#include "shell/session.h"
+#include "tools/session.h"
 
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "shell/gif_recorder.h"
-#include "shell/runtime.h"
+#include "core/runtime.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
+#include "tools/gif_recorder.h"
 
 namespace tessaril {
 namespace {

@@ -1,10 +1,10 @@
 // DebugPrint and the routing of diagnostics and message boxes to sinks or the platform.
-#include "shell/diagnostics.h"
+#include "core/diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/runtime.h"
+#include "core/runtime.h"
 #include "tessaril.h"
 
 namespace tessaril {

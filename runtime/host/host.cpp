@@ -4,24 +4,25 @@
 #include <memory>
 #include <string>
 
+#include "core/diagnostics.h"
+#include "core/frame_clock.h"
+#include "core/runtime.h"
 #include "display/compose.h"
 #include "display/images.h"
 #include "display/views.h"
 #include "files/documents.h"
 #include "input/buttons.h"
 #include "input/touch.h"
-#include "shell/control.h"
 #include "shell/device.h"
-#include "shell/diagnostics.h"
-#include "shell/frame_clock.h"
-#include "shell/gif_recorder.h"
-#include "shell/runtime.h"
-#include "shell/session.h"
 #include "shell/shell.h"
-#include "shell/window_memory.h"
 #include "sound/sound_table.h"
 #include "tessaril_host.h"
 #include "text/text_internal.h"
+#include "tools/control.h"
+#include "tools/gif_recorder.h"
+#include "tools/session.h"
+#include "tools/simulator_tools.h"
+#include "tools/window_memory.h"
 
 namespace tessaril {
 namespace {
@@ -66,10 +67,15 @@ int HostStartWindowed(void) {
   const WindowMemory kept = BeginWindowMemory(memoryPath, g_windowMemoryApp);
   const int zoom = g_zoomGiven || kept.zoom == 0 ? g_zoom : kept.zoom;
   NoteWindowZoom(zoom);
-  std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(zoom);
+  std::unique_ptr<platform::Backend> backend = platform::CreateWindowBackend(zoom);
+  if (!backend) {
+    std::fprintf(stderr, "Tessaril: this program was built without a window; run it headless.\n");
+    return 0;
+  }
   backend->SetOnTop(g_onTop);
   if (kept.hasPlace) backend->SetWindowPlace(kept.x, kept.y);
   const std::string folder = g_windowFolder.empty() ? backend->ExecutableFolder() : g_windowFolder;
+  InstallSimulatorTools();
   if (!StartRuntime(std::move(backend), folder)) {
     std::fprintf(stderr, "Tessaril: no window could be opened (is there a display?).\n");
     return 0;
@@ -130,6 +136,7 @@ int HostStartHeadless(const char* folder) {
   platform::HeadlessBackend* headless = backend.get();
   if (g_clockPreset) headless->SetClock(g_clockPresetValue);
   g_clockPreset = false;
+  InstallSimulatorTools();
   if (!StartRuntime(std::move(backend), folder != nullptr ? folder : "")) return 0;
   g_headless = headless;
   return 1;
