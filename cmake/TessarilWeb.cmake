@@ -57,6 +57,7 @@ function(tessaril_web_runtime)
   # What an app links: the core, the browser backend and the page host.
   add_library(tessaril_web INTERFACE)
   target_link_libraries(tessaril_web INTERFACE tessaril_web_host tessaril tessaril_web_backend)
+  add_library(Tessaril::web ALIAS tessaril_web)
   set_property(GLOBAL PROPERTY TESSARIL_WEB_PAGE_DIR ${rt}/platform/web)
 endfunction()
 
