@@ -35,10 +35,11 @@ constexpr const char* kWindowTitle = "Tessaril";
 struct ShellState {
   FrameClock clock;
   bool paused = false;  // the frame clock is stopped; events are still handled
-  ShellHooks hooks;
 };
 
 ShellState g_shell;
+// The simulator's tools, kept across starts.
+ShellHooks g_hooks;
 // Folders named for the next start in place of its folder's Assets/ and Documents/.
 AppFolders g_nextFolders;
 
@@ -78,7 +79,7 @@ void CloseWindow() {
   RuntimeRecord& record = Record();
   record.running = false;
   record.closed = true;
-  Notify(g_shell.hooks.windowClosing);
+  Notify(g_hooks.windowClosing);
   if (record.backend) record.backend->CloseWindow();
 }
 
@@ -101,7 +102,7 @@ void RunFrame() {
   CopyScreenToWindow();
   NoteOverlayFrame(record.backend->Milliseconds());
   PresentScreen();
-  Notify(g_shell.hooks.frameEnded);
+  Notify(g_hooks.frameEnded);
 }
 
 // The folder's own Assets/ and Documents/, unless the host named others for this start.
@@ -118,7 +119,7 @@ void TakeFolders(const std::string& folder) {
 
 }  // namespace
 
-void SetShellHooks(const ShellHooks& hooks) { g_shell.hooks = hooks; }
+void SetShellHooks(const ShellHooks& hooks) { g_hooks = hooks; }
 
 void UseFoldersAtNextStart(const std::string& assets, const std::string& documents) {
   g_nextFolders = AppFolders{assets.empty() ? "" : WithSlash(assets),
@@ -130,9 +131,7 @@ bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string&
   RuntimeRecord& record = Record();
   record = RuntimeRecord();
   ResetRuntimeState();
-  const ShellHooks hooks = g_shell.hooks;
   g_shell = ShellState();
-  g_shell.hooks = hooks;
   record.exitPath = ExitPath;
   SetPictureReplacedHook(RefreshViewsShowing);
   record.backend = std::move(backend);
@@ -154,12 +153,12 @@ bool StartRuntime(std::unique_ptr<platform::Backend> backend, const std::string&
   FontNativeInit();
   AppStart();
   if (record.closed) return true;  // the application left during its own start
-  Notify(g_shell.hooks.appStarted);
+  Notify(g_hooks.appStarted);
   g_shell.clock.Start(record.backend->Milliseconds());
   record.running = true;
   record.backend->ShowWindow();
   PaintWindow();
-  Notify(g_shell.hooks.frameEnded);
+  Notify(g_hooks.frameEnded);
   return true;
 }
 
@@ -186,7 +185,7 @@ void StepOneFrame() {
 
 void HandleEvent(const platform::Event& event) {
   if (Closed() || !HaveBackend()) return;
-  if (g_shell.hooks.eventArrived != nullptr) g_shell.hooks.eventArrived(event);
+  if (g_hooks.eventArrived != nullptr) g_hooks.eventArrived(event);
   switch (event.kind) {
     case platform::EventKind::kMouseDown:
       // The second press of a double click is not routed; its release is.
@@ -208,7 +207,7 @@ void HandleEvent(const platform::Event& event) {
       CloseWindow();
       break;
     case platform::EventKind::kSimulatorKey:
-      if (g_shell.hooks.simulatorKey != nullptr) g_shell.hooks.simulatorKey(event.code);
+      if (g_hooks.simulatorKey != nullptr) g_hooks.simulatorKey(event.code);
       break;
   }
 }
@@ -220,7 +219,7 @@ void ShutdownRuntime() {
   record.running = false;
   SoundExit();
   CloseAllDocuments();
-  Notify(g_shell.hooks.windowClosing);
+  Notify(g_hooks.windowClosing);
   record.backend->CloseWindow();
   record.backend.reset();
   ResetRuntimeState();
