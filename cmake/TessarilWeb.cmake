@@ -38,7 +38,10 @@ function(tessaril_web_runtime)
   file(GLOB core CONFIGURE_DEPENDS ${rt}/shell/*.cpp ${rt}/display/*.cpp ${rt}/input/*.cpp
     ${rt}/text/*.cpp ${rt}/sound/*.cpp ${rt}/files/*.cpp)
   file(GLOB web CONFIGURE_DEPENDS ${rt}/platform/web/*.cpp ${rt}/web/*.cpp)
-  add_library(tessaril_web STATIC ${core} ${web} ${rt}/platform/picture.cpp
+  # GIF recording is the desktop's own code: it needs only the C++ standard library.
+  set(gif ${rt}/platform/codec/gif_writer.cpp ${rt}/platform/codec/gif_lzw.cpp
+    ${rt}/platform/codec/colour_quantiser.cpp)
+  add_library(tessaril_web STATIC ${core} ${web} ${gif} ${rt}/platform/picture.cpp
     ${rt}/platform/glyph_font.cpp ${rt}/platform/face_names.cpp
     ${rt}/platform/headless/headless_audio.cpp ${ARG_SKIN_DATA})
   target_include_directories(tessaril_web PUBLIC ${rt}/include PRIVATE ${rt})
