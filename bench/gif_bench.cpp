@@ -1,6 +1,7 @@
 // GIF recording's cost per frame: a round of the game (the level journey's frames 380 to 665,
 // replayed headless) added to a GifWriter, and the same round's first frame alone, which is
 // quantised whole. A recording in the window keeps up while a frame costs well under 33 ms.
+// CPU time is the whole process's, so that work a library does on threads of its own counts.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -57,7 +58,7 @@ void BM_RecordRound(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(f.pictures.size()));
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(OutPath()));
 }
-BENCHMARK(BM_RecordRound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordRound)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FirstFrame(benchmark::State& state) {
   const Frames& f = Round();
@@ -68,7 +69,7 @@ void BM_FirstFrame(benchmark::State& state) {
     writer.Close();
   }
 }
-BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -140,6 +140,23 @@ echo "frame; the SDL output mixes in blocks of 1024 frames at 44100 Hz, so it le
 echo "within one block, 23.2 ms, and reaches the device within about two blocks (46 ms)."
 echo
 
+# GIF recording with our colour quantiser, against libimagequant's figures before it.
+gif=$("$here/gif_figures.sh" "$build")
+echo "$gif"
+echo
+cat "$here/gif-notes.md"
+echo
+# A column of one of its table's rows.
+gif_cell() { echo "$gif" | awk -F' *[|] *' -v row="$1" -v col="$2" '$2 == row { print $col }'; }
+gif_round_error=$(gif_cell "round: mean colour difference" 5)
+gif_menu_error=$(gif_cell "menu: mean colour difference" 5)
+gif_round_size=$(gif_cell "round: file bytes" 5)
+gif_menu_size=$(gif_cell "menu: file bytes" 5)
+gif_frame=$(gif_cell "a frame of the round, process CPU" 4)
+gif_frame_before=$(gif_cell "a frame of the round, process CPU" 3 | sed 's/.*(\([0-9.]*\) ms on one thread).*/\1/')
+gif_changed=$(($(gif_cell "round: frames where a still pixel changed colour" 4) +
+  $(gif_cell "menu: frames where a still pixel changed colour" 4)))
+
 # The web edition in headless chromium (builds the site first when it is missing), with the
 # machine's load before and after, since these figures move with it.
 load() { cut -d' ' -f1 /proc/loadavg; }
@@ -177,6 +194,11 @@ echo "| start-up to the first frame | ≤ 250 ms | $startup s | $(verdict "$star
 echo "| start-up peak memory | ≤ 64 MB | $peak MB | $(verdict "$peak <= 64") |"
 echo "| press to its picture | — | the first frame after the press | |"
 echo "| press to its sound leaving the mixer | — | within one 1024-frame block, 23.2 ms | |"
+echo "| GIF: round's mean colour difference, ours / libimagequant's | ≤ 1.10 | $gif_round_error | $(verdict "$gif_round_error <= 1.10") |"
+echo "| GIF: menu's mean colour difference, ours / libimagequant's | ≤ 1.10 | $gif_menu_error | $(verdict "$gif_menu_error <= 1.10") |"
+echo "| GIF: file size, ours / libimagequant's (round, menu) | ≤ 1.10 | $gif_round_size, $gif_menu_size | $(verdict "$gif_round_size <= 1.10 && $gif_menu_size <= 1.10") |"
+echo "| GIF: a frame of the round, process CPU | ≤ libimagequant's $gif_frame_before ms (one thread) | $gif_frame | $(verdict "${gif_frame% ms} <= $gif_frame_before") |"
+echo "| GIF: frames where a still pixel changes colour | none | $gif_changed | $(verdict "$gif_changed == 0") |"
 echo "| web: the game's site, gzipped | ≤ 4 MB | $web_size KB | $(verdict "$web_size <= 4096") |"
 echo "| web: cold start to the first frame | ≤ 1.5 s | $web_start ms (median) | $(verdict "$web_start <= 1500") |"
 echo "| web: busiest frame, page / desktop | ≤ 1.5 | $web_ratio | $(verdict "$web_ratio <= 1.5") |"

@@ -44,7 +44,10 @@ function(tessaril_web_runtime)
   target_compile_options(tessaril PUBLIC ${TESSARIL_WEB_COMPILE_OPTIONS})
   # The browser backend with its codecs and the platform floor's portable part.
   file(GLOB web CONFIGURE_DEPENDS ${rt}/platform/web/*.cpp ${rt}/platform/*.cpp)
-  add_library(tessaril_web_backend STATIC ${web} ${rt}/platform/codec/stb_pictures.cpp
+  # GIF recording is the desktop's own code: it needs only the C++ standard library.
+  set(gif ${rt}/platform/codec/gif_writer.cpp ${rt}/platform/codec/gif_lzw.cpp
+    ${rt}/platform/codec/colour_quantiser.cpp)
+  add_library(tessaril_web_backend STATIC ${web} ${gif} ${rt}/platform/codec/stb_pictures.cpp
     ${rt}/platform/codec/stb_png_reader.cpp ${rt}/platform/mixer/headless_audio.cpp)
   target_include_directories(tessaril_web_backend PRIVATE ${rt})
   # The stb picture decoder and writer, from Debian's libstb-dev.

@@ -17,9 +17,10 @@ namespace tessaril::platform {
 int GifCentiseconds(long frame);
 
 // Writes BGR pictures of a fixed size as an endlessly looping animated GIF. The first frame's
-// palette, made by libimagequant, is the file's global table. Every later frame stores only the
-// rectangle that changed, in the global table's colours when they fit its changed pixels
-// closely, else with its own palette made by libimagequant for the changed pixels alone; pixels
+// palette, made by our colour quantiser (codec/colour_quantiser.h: Wu's cuts refined by k-means,
+// each pixel its nearest entry, undithered), is the file's global table. Every later frame stores
+// only the rectangle that changed, in the global table's colours when they fit its changed pixels
+// closely, else with its own palette made by the quantiser for the changed pixels alone; pixels
 // that did not change are transparent there and so keep exactly the colour they had. A frame equal
 // to the one before only lengthens that frame's delay. The trailer is written after every frame and
 // overwritten by the next, and the file is flushed each time, so that however the program ends the

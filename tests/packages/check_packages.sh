@@ -49,9 +49,12 @@ check "cakeline depends on no -dev package or compiler" lacks_match "$game_depen
   '(-dev$|^g\+\+|^gcc|^cmake|^clang)'
 dev_depends=$(depends_of "$dev")
 for want in libsdl2-dev libsdl2-mixer-dev libfontconfig-dev \
-  libfreetype-dev libx11-dev libpng-dev libmpg123-dev libimagequant-dev pkgconf; do
+  libfreetype-dev libx11-dev libpng-dev libmpg123-dev pkgconf; do
   check "libtessaril-dev depends on $want" has "$dev_depends" "$want"
 done
+# GIF recording quantises its colours with code of its own, not with libimagequant (GPL).
+check "neither package depends on libimagequant" lacks_match "$game_depends $dev_depends" \
+  'imagequant'
 
 # ---- Contents ----
 dpkg-deb --contents "$game" | awk '{print $6}' | sed 's|^\./|/|' >"$work/game.list"

@@ -1,14 +1,15 @@
-// Animated GIF writing: changed rectangles with their own libimagequant palettes, transparency for
-// the pixels that stayed, merged identical frames, and a trailer after every frame.
+// Animated GIF writing: changed rectangles with palettes of their own (our colour quantiser's),
+// transparency for the pixels that stayed, merged identical frames, and a trailer after every
+// frame. Only the C++ standard library: the same code writes GIFs on the desktop, in the browser
+// and on Windows.
 #include "platform/gif_writer.h"
-
-#include <libimagequant.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <utility>
 
+#include "platform/codec/colour_quantiser.h"
 #include "platform/codec/gif_lzw.h"
 
 namespace tessaril::platform {
@@ -33,14 +34,11 @@ constexpr int kMaxColours = 256;
 constexpr int kGlobalBits = 8;
 constexpr int kGlobalTransparent = kMaxColours - 1;
 // A later frame whose changed pixels all lie this close (in every channel) to the global table's
-// colours uses that table and stores no table of its own. The quantiser's own palettes leave
-// pixels up to about 40 away; on a round of the game this bound makes the file 15% smaller and
-// moves the mean colour difference from 1.16 to 1.19 (of 255).
+// colours uses that table and stores no table of its own. On the README's round of the game this
+// bound makes the file 17% smaller than reusing the table only for exact colours (762 KB against
+// 912 KB) and moves the mean colour difference from 0.96 to 1.00 (of 255); 32 would save 9% more
+// for 1.06.
 constexpr int kReuseTolerance = 24;
-// libimagequant's speed 8 quantises in less than half the time of its default speed 4, which
-// keeps a recording in the window at the frame clock's pace; on a round of the game the mean
-// colour difference grows from 0.8 to 1.2 (of 255).
-constexpr int kQuantiserSpeed = 8;
 constexpr int kMinCodeSize = 2;
 constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::uint8_t kExtension = 0x21;
@@ -70,27 +68,18 @@ const std::uint8_t* Pixel(const std::uint8_t* bgr, int stride, int x, int y) {
   return bgr + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3;
 }
 
-struct LiqDeleter {
-  void operator()(liq_attr* a) const { liq_attr_destroy(a); }
-  void operator()(liq_image* i) const { liq_image_destroy(i); }
-  void operator()(liq_result* r) const { liq_result_destroy(r); }
-};
-
 // Quantises the pixels of `box` that differ from `previous` (all of them without one).
 bool Quantise(const std::uint8_t* bgr, int stride, const std::uint8_t* previous, int width, int x0,
               int y0, int w, int h, bool reserveOne, Quantised* out) {
   const std::size_t count = static_cast<std::size_t>(w) * h;
-  std::vector<std::uint8_t> rgba(count * 4);
-  std::vector<std::uint8_t> changed(count, 255);
+  std::vector<std::uint32_t> rgb(count);
+  std::vector<std::uint8_t> changed(count, 1);
   bool anyUnchanged = false;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const std::uint8_t* p = Pixel(bgr, stride, x0 + x, y0 + y);
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
-      rgba[i * 4 + 0] = p[2];
-      rgba[i * 4 + 1] = p[1];
-      rgba[i * 4 + 2] = p[0];
-      rgba[i * 4 + 3] = 255;
+      rgb[i] = static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0];
       if (previous != nullptr &&
           std::memcmp(p, Pixel(previous, width * 3, x0 + x, y0 + y), 3) == 0) {
         changed[i] = 0;
@@ -98,32 +87,15 @@ bool Quantise(const std::uint8_t* bgr, int stride, const std::uint8_t* previous,
       }
     }
   }
-  std::unique_ptr<liq_attr, LiqDeleter> attr(liq_attr_create());
-  if (!attr) return false;
-  liq_set_max_colors(attr.get(), anyUnchanged || reserveOne ? kMaxColours - 1 : kMaxColours);
-  liq_set_speed(attr.get(), kQuantiserSpeed);
-  std::unique_ptr<liq_image, LiqDeleter> image(
-      liq_image_create_rgba(attr.get(), rgba.data(), w, h, 0));
-  if (!image) return false;
-  // Pixels that stay transparent must not take palette entries from those that changed.
-  if (anyUnchanged) {
-    liq_image_set_importance_map(image.get(), changed.data(), count, LIQ_COPY_PIXELS);
-  }
-  liq_result* raw = nullptr;
-  if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK) return false;
-  std::unique_ptr<liq_result, LiqDeleter> result(raw);
-  out->indices.resize(count);
-  if (liq_write_remapped_image(result.get(), image.get(), out->indices.data(), count) != LIQ_OK) {
+  // Pixels that stay transparent take no palette entries from those that changed.
+  QuantisedColours result;
+  if (!QuantiseColours(rgb, changed, anyUnchanged || reserveOne ? kMaxColours - 1 : kMaxColours,
+                       &result)) {
     return false;
   }
-  const liq_palette* palette = liq_get_palette(result.get());
-  const int colours = static_cast<int>(palette->count);
-  out->palette.clear();
-  for (int c = 0; c < colours; ++c) {
-    out->palette.push_back(palette->entries[c].r);
-    out->palette.push_back(palette->entries[c].g);
-    out->palette.push_back(palette->entries[c].b);
-  }
+  out->indices = std::move(result.indices);
+  out->palette = std::move(result.palette);
+  const int colours = static_cast<int>(out->palette.size() / 3);
   out->transparent = -1;
   if (!anyUnchanged) return true;
   out->transparent = colours;
