@@ -13,6 +13,7 @@ out="$build_dir/packages"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaril-packages.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/licences.sh"
 for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate man identify; do
   command -v "$tool" >/dev/null || stop "$tool is not installed (scripts/packages.txt)" /dev/null
 done
@@ -41,14 +42,14 @@ done
 game_depends=$(depends_of "$game")
 # The game needs the libraries it links (found from the binary) and the fonts it draws with,
 # never a -dev package or a compiler.
-for want in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1 libmpg123-0 fonts-liberation \
+for want in libc6 libsdl2-2.0-0 libfontconfig1 libmpg123-0 fonts-liberation \
   fonts-dejavu-core; do
   check "cakeline depends on $want" has "$game_depends" "$want"
 done
 check "cakeline depends on no -dev package or compiler" lacks_match "$game_depends" \
   '(-dev$|^g\+\+|^gcc|^cmake|^clang)'
 dev_depends=$(depends_of "$dev")
-for want in libsdl2-dev libsdl2-mixer-dev libfontconfig-dev \
+for want in libsdl2-dev libfontconfig-dev \
   libfreetype-dev libx11-dev libpng-dev libmpg123-dev pkgconf; do
   check "libtessaril-dev depends on $want" has "$dev_depends" "$want"
 done
@@ -97,6 +98,7 @@ check "no documents packaged" test -z "$(grep -E 'Documents|MyScore' "$work/game
 
 # ---- The desktop entry, the icons and the manual page, unpacked ----
 dpkg-deb -x "$game" "$work/root"
+check "cakeline loads no GPL library" loads_no_copyleft_library "$work/root/usr/games/cakeline"
 check "desktop entry is valid" desktop-file-validate \
   "$work/root/usr/share/applications/cakeline.desktop"
 check "desktop entry is a game" grep -qxE 'Categories=Game;.*' \

@@ -1,5 +1,6 @@
-// The SDL2_mixer output on SDL's dummy driver: channels play for their length, loops go on,
-// release stops them, and an output without a device answers every call harmlessly.
+// The SDL audio output (the software mixer on an SDL device) on SDL's dummy driver: channels play
+// for their length, loops go on, release stops them, and an output without a device answers every
+// call harmlessly.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -18,6 +18,7 @@ example="$source_dir/examples/hello"
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaril-sdk.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/licences.sh"
 # jq's verdict on a JSON file; the file is shown when it says no.
 json() {  # json FILE EXPRESSION
   jq -e "$2" "$1" >/dev/null 2>&1 && return 0
@@ -70,6 +71,9 @@ links_none() { ! links_window "$1"; }
 check "the headless test program links no display or sound library" links_none "$hello"
 ldd "$hello" | grep -E "$window_libraries"
 check "the window build links SDL2" links_window "$work/build/hello"
+for program in "$work/build/hello" "$hello"; do
+  check "$(basename "$program") loads no GPL library" loads_no_copyleft_library "$program"
+done
 
 # ---- The journal: two presses, two drags of the ball, a name typed and entered ----
 "$hello" --headless --replay "$example/hello.journal" --frames 100 \

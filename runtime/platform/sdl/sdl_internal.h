@@ -14,7 +14,7 @@ namespace tessaril::platform {
 // desktop character message would carry them. Returns true if the event was a keyboard one.
 bool TranslateKeyboard(const SDL_Event& sdl, std::deque<Event>* out);
 
-// The effect channels and the music stream on SDL2_mixer.
+// The effect channels and the music, mixed by the software mixer and played on an SDL device.
 std::unique_ptr<AudioOutput> CreateSdlAudio();
 
 }  // namespace tessaril::platform
