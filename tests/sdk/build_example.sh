@@ -66,7 +66,9 @@ check "Assets/ lies beside the executable" test -f "$work/build/Assets/ball.png"
 # ---- The backends chosen at link time ----
 # Libraries of a display, a window system or a sound output that a headless program must not need.
 window_libraries='libSDL2|libX11|libxcb|libXext|libasound|libpulse|libwayland|libGL'
-links_window() { ldd "$1" | grep -qE "$window_libraries"; }
+# grep reads all of ldd's output: with -q it would stop at the first match, and ldd's broken
+# pipe would then fail the pipeline.
+links_window() { ldd "$1" | grep -E "$window_libraries" >/dev/null; }
 links_none() { ! links_window "$1"; }
 check "the headless test program links no display or sound library" links_none "$hello"
 ldd "$hello" | grep -E "$window_libraries"
