@@ -4,6 +4,8 @@
 // Frames run while they are due by the page's clock, at most kMaxCatchUpFrames back to back
 // after a stall (a hidden tab gets no animation frames); each frame moves the runtime's clock
 // by exactly one period, as a headless run does, so the same input gives the same frames.
+// GIF recordings: ranges of frames the page asks for (written to the page's temporary files and
+// handed over whole), and the simulator key's recordings, which the page downloads.
 // Pointer, keys and journal lines enter through the runtime's one event path (HandleEvent).
 #include <emscripten/emscripten.h>
 
@@ -17,6 +19,7 @@
 #include "shell/shell.h"
 #include "tessaril_host.h"
 #include "text/keyboard.h"
+#include "tools/gif_recorder.h"
 #include "tools/simulator_tools.h"
 
 namespace {
@@ -31,10 +34,13 @@ tessaril::platform::WebBackend* g_web = nullptr;
 // The page's own clock, in milliseconds: when the next frame is due.
 FrameClock g_pageClock;
 bool g_pageClockStarted = false;
-std::string g_text;  // the last text handed to the page
+std::string g_text;   // the last text handed to the page
+int g_gifRanges = 0;  // how many GIF ranges the page has asked for
 // How long the last frame run by tessaril_web_step took, in milliseconds of the page's
 // high-resolution timer: a figure for measuring only, never read by the runtime or the app.
 double g_lastStepMs = 0;
+
+std::string GifPath(int id) { return "/tmp/range-" + std::to_string(id) + ".gif"; }
 
 void RunOneFrame() {
   g_web->AdvanceClock(kFramePeriodMs);
@@ -140,4 +146,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_journal(const char* text) {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_journal_error() {
   return HostJournalError();
+}
+
+// Asks for frames `from` to `to` as a GIF; returns the number the page asks about it with.
+// A range that starts at the frame just run takes its screen at once, as a range asked for
+// before start-up takes the screen of frame 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_gif(int from, int to) {
+  const int id = ++g_gifRanges;
+  HostGifAt(from, to, GifPath(id).c_str());
+  tessaril::RecordGifFrames();
+  return id;
+}
+
+// The range's file while it stands: its path once whole, "" while it is under way, and
+// "!" followed by what went wrong when it cannot be whole.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_gif_status(int id) {
+  const std::string path = GifPath(id);
+  std::string problem;
+  switch (tessaril::GifRangeStatusOf(path, &problem)) {
+    case tessaril::GifRangeStatus::kUnderWay:
+      g_text.clear();
+      break;
+    case tessaril::GifRangeStatus::kWhole:
+      g_text = path;
+      break;
+    case tessaril::GifRangeStatus::kFailed:
+      g_text = "!" + problem;
+      break;
+  }
+  return g_text.c_str();
+}
+
+// The file of the simulator key's recording that has just been written whole, or "".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_finished_recording() {
+  g_text = tessaril::TakeFinishedRecording();
+  return g_text.c_str();
 }

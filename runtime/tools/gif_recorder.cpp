@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/runtime.h"
@@ -14,6 +15,9 @@
 
 namespace tessaril {
 namespace {
+
+// Room for a problem's text: a path and a few numbers.
+constexpr std::size_t kProblemTextSize = 4096;
 
 struct GifRange {
   int from;
@@ -29,6 +33,7 @@ struct GifRange {
 struct Recorder {
   std::vector<GifRange> ranges;
   std::unique_ptr<GifRange> live;  // the window key's recording
+  std::string finished;            // the last recording written whole, until a host takes it
 };
 
 Recorder g_recorder;
@@ -68,27 +73,32 @@ void StopLive(const char* how) {
     DebugPrint("Recording could not be written: %s\n", r.path.c_str());
   } else {
     DebugPrint("Recording saved%s: %s (frames %d to %d)\n", how, r.path.c_str(), r.first, r.last);
+    g_recorder.finished = r.path;
   }
   g_recorder.live.reset();
   SetRecordingDot(false);
 }
 
-void ReportRange(const GifRange& r, const char* program, unsigned lastFrame) {
+std::string RangeProblem(const GifRange& r, unsigned lastFrame) {
+  char text[kProblemTextSize];
   if (r.failed) {
-    std::fprintf(stderr, "%s: cannot write '%s'\n", program, r.path.c_str());
+    std::snprintf(text, sizeof text, "cannot write '%s'", r.path.c_str());
   } else if (r.first >= 0) {
-    std::fprintf(stderr, "%s: '%s' holds frames %d to %d only, not %d to %d\n", program,
-                 r.path.c_str(), r.first, r.last, r.from, r.to);
+    std::snprintf(text, sizeof text, "'%s' holds frames %d to %d only, not %d to %d",
+                  r.path.c_str(), r.first, r.last, r.from, r.to);
   } else if (r.from <= static_cast<int>(lastFrame)) {
-    std::fprintf(stderr, "%s: frames %d to %d were already over when '%s' was asked for\n", program,
-                 r.from, r.to, r.path.c_str());
+    std::snprintf(text, sizeof text, "frames %d to %d were already over when '%s' was asked for",
+                  r.from, r.to, r.path.c_str());
   } else {
-    std::fprintf(stderr,
-                 "%s: frame %d is past the end of the run (the last frame was %u): '%s' "
-                 "was not written\n",
-                 program, r.from, lastFrame, r.path.c_str());
+    std::snprintf(text, sizeof text,
+                  "frame %d is past the end of the run (the last frame was %u): '%s' "
+                  "was not written",
+                  r.from, lastFrame, r.path.c_str());
   }
+  return text;
 }
+
+bool Whole(const GifRange& r) { return !r.failed && r.first == r.from && r.last == r.to; }
 
 }  // namespace
 
@@ -126,13 +136,29 @@ void RecordGifFrames() {
   }
 }
 
+GifRangeStatus GifRangeStatusOf(const std::string& path, std::string* problem) {
+  const unsigned now = FrameCounter();
+  for (const GifRange& r : g_recorder.ranges) {
+    if (r.path != path) continue;
+    if (r.stopped && Whole(r)) return GifRangeStatus::kWhole;
+    // A range past its last frame that never stopped was asked for too late to begin.
+    if (!r.stopped && !r.failed && static_cast<int>(now) <= r.to) return GifRangeStatus::kUnderWay;
+    *problem = RangeProblem(r, now);
+    return GifRangeStatus::kFailed;
+  }
+  *problem = "no recording was asked for as '" + path + "'";
+  return GifRangeStatus::kFailed;
+}
+
+std::string TakeFinishedRecording() { return std::exchange(g_recorder.finished, std::string()); }
+
 int ReportGifFailures(const char* program) {
   int failures = 0;
   const unsigned lastFrame = FrameCounter();
   for (const GifRange& r : g_recorder.ranges) {
-    if (!r.failed && r.first == r.from && r.last == r.to) continue;
+    if (Whole(r)) continue;
     ++failures;
-    ReportRange(r, program, lastFrame);
+    std::fprintf(stderr, "%s: %s\n", program, RangeProblem(r, lastFrame).c_str());
   }
   return failures;
 }

@@ -17,6 +17,16 @@ bool GifRecording();
 // Runs after start-up and after each frame: adds the screen to every recording that covers it.
 void RecordGifFrames();
 
+// How the range asked for with `path` stands. kFailed comes with `problem` saying why, in the
+// words of ReportGifFailures (without the program's name).
+enum class GifRangeStatus { kUnderWay, kWhole, kFailed };
+GifRangeStatus GifRangeStatusOf(const std::string& path, std::string* problem);
+
+// The file of the window key's last recording, once it has stopped and was written whole; ""
+// when none has finished since the last call. A host that hands recordings on (the browser's
+// page downloads them) asks after each frame and each simulator key.
+std::string TakeFinishedRecording();
+
 // Says on stderr which ranges were not recorded whole (the run ended first, the file could not
 // be written, the screen turned). Returns how many.
 int ReportGifFailures(const char* program);

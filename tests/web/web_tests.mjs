@@ -1,12 +1,13 @@
 // The web edition against the desktop, in headless chromium: the journeys' states and score
 // files, the screens outside native-font text, real mouse, touch and keys, a high score across
-// a reload, a hidden page's catch-up, the captured effects, music that fails to download and
-// the hello example.
+// a reload, a hidden page's catch-up, the captured effects, music that fails to download, GIF
+// recordings and the hello example.
 //
-// Usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR
+// Usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR GIF_COMPARE
 // (WEB_NODE_MODULES names the folder npm ci ran in, see setup.sh.)
+import { spawnSync } from 'node:child_process';
 import {
-  mkdirSync, readdirSync, readFileSync, symlinkSync, writeFileSync,
+  existsSync, mkdirSync, readdirSync, readFileSync, symlinkSync, writeFileSync,
 } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { launchBrowser, openApp, serveSite, stepTo } from './lib/browser.mjs';
@@ -15,9 +16,9 @@ import {
 } from './lib/desktop.mjs';
 import { readDocument } from './lib/documents.mjs';
 
-const [siteDir, cakeline, hello, sourceDir, work] = process.argv.slice(2);
-if (!work) {
-  console.error('usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR');
+const [siteDir, cakeline, hello, sourceDir, work, gifCompare] = process.argv.slice(2);
+if (!gifCompare) {
+  console.error('usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR GIF_COMPARE');
   process.exit(2);
 }
 const journeys = join(sourceDir, 'tests/journeys');
@@ -35,7 +36,9 @@ function check(name, ok, detail = '') {
   console.log(`FAILED: ${name}${detail ? `\n  ${detail}` : ''}`);
 }
 // Runs one group of checks; an exception fails the group and the run goes on with the next.
+// WEB_ONLY=TEXT runs only the groups whose names hold TEXT (while working on one of them).
 async function group(name, body) {
+  if (process.env.WEB_ONLY && !name.includes(process.env.WEB_ONLY)) return;
   console.log(`---- ${name}`);
   const started = Date.now();
   try {
@@ -466,6 +469,66 @@ async function brokenMusic(browser, site) {
   await page.close();
 }
 
+// ---- GIF recordings: gif(from, to) and the F9 key's file, downloaded by the page ----
+// The menu sliding in after start-up: frames 0 to 45, also recorded by F9 pressed at frame 0
+// and again at frame 45. Every frame of the page's GIF is checked against the page's own
+// screenshot of it (colour error bounds as for the desktop's recordings).
+const kGifTo = 45;
+const kGifMaxError = '48';
+const kGifMaxMean = '1.5';
+const kDownloadWaitMs = 20000;
+async function waitForFile(file) {
+  const until = Date.now() + kDownloadWaitMs;
+  while (!existsSync(file) && Date.now() < until) await new Promise((r) => setTimeout(r, 50));
+  return existsSync(file);
+}
+async function gifRecordings(browser, site) {
+  const folder = join(work, 'gif');
+  const downloads = join(folder, 'downloads');
+  mkdirSync(downloads, { recursive: true });
+  runHeadless(cakeline, join(folder, 'desktop'), ['--frames', String(kGifTo), '--gif',
+    `0:${kGifTo}:menu.gif`]);
+  const page = await openApp(browser, `${site.url}?paused=1`);
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.evaluate((to) => { window.menuGif = window.tessaril.gif(0, to); }, kGifTo);
+  await page.keyboard.press('F9');
+  for (let n = 0; n <= kGifTo; n += 1) {
+    if (n > 0) await page.evaluate(() => window.tessaril.step(1));
+    writeDataUrl(await page.evaluate(() => window.tessaril.screenshot()), join(folder, `s${n}.png`));
+  }
+  await page.keyboard.press('F9');
+  const gif = Buffer.from(await page.evaluate(() => window.menuGif), 'base64');
+  writeFileSync(join(folder, 'menu.gif'), gif);
+  const compared = spawnSync(gifCompare, [join(folder, 'menu.gif'), join(folder, 's'), '0',
+    String(kGifTo), kGifMaxError, kGifMaxMean], { encoding: 'utf8' });
+  check('gif(0, 45): every frame is the page\'s screen, unchanged pixels exact',
+    compared.status === 0, compared.stdout + compared.stderr);
+  const desktop = readFileSync(join(folder, 'desktop', 'menu.gif'));
+  check('gif(0, 45): the bytes of the desktop\'s --gif 0:45 (no native-font text there)',
+    gif.equals(desktop), `page ${gif.length} bytes, desktop ${desktop.length} bytes`);
+  const file = join(downloads, 'recording-0.gif');
+  check('F9 twice: the page downloads recording-0.gif', await waitForFile(file));
+  check('F9 twice: the download holds frames 0 to 45, as gif(0, 45)',
+    existsSync(file) && readFileSync(file).equals(gif));
+  const names = Object.keys(await page.evaluate(() => window.tessaril.documents()));
+  check('F9 twice: the recording is not kept among the documents',
+    !names.some((n) => n.endsWith('.gif')), names.join(', '));
+  const kBadRanges = [
+    [[5, 2], 'gif(5, 2): the frames must be whole numbers, 0 <= from <= to'],
+    [[-1, 3], 'gif(-1, 3): the frames must be whole numbers, 0 <= from <= to'],
+    [[0, 3], 'gif(0, 3): frames 0 to 3 were already over when \'/tmp/range-2.gif\' was ' +
+      'asked for'],
+  ];
+  for (const [[from, to], want] of kBadRanges) {
+    const got = await page.evaluate((f, t) => window.tessaril.gif(f, t).then(
+      () => 'resolved', (e) => e.message), from, to);
+    check(`gif(${from}, ${to}) is refused with its reason`, got === want, got);
+  }
+  check('GIF recordings: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+  await page.close();
+}
+
 // ---- The run ----
 mkdirSync(work, { recursive: true });
 const site = await serveSite(siteDir);
@@ -480,6 +543,7 @@ try {
   await group('hello example', () => helloExample(shared.browser, site));
   await group('game capture', () => gameCapture(shared.browser, site));
   await group('broken music', () => brokenMusic(shared.browser, site));
+  await group('GIF recordings', () => gifRecordings(shared.browser, site));
 } finally {
   await shared.close();
   site.close();

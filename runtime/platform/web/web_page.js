@@ -11,7 +11,8 @@ Module.tessarilPage = (function () {
   const AUDIO_RATE = 44100;
   const AUDIO_CHUNK = 1024;  // frames per audio callback
   const MP3_READ_LIMIT = 6000000;  // the runtime reads no more of a music file than this
-  const STEP_YIELD_FRAMES = 20;  // step(n) lets the page breathe every so many frames
+  const STEP_YIELD_FRAMES = 20;
+  const DOWNLOAD_KEEP_MS = 60000;  // how long a downloaded recording's address stays valid  // step(n) lets the page breathe every so many frames
   const FRAME_MS = 33;  // the runtime's frame period
   // The display's refresh period before the page has seen it (most displays refresh at 60 Hz),
   // the longest gap between animation frames taken as a refresh, and how many refreshes the
@@ -21,8 +22,9 @@ Module.tessarilPage = (function () {
   const DISPLAY_PERIOD_SMOOTHING = 16;
   const POINTER_PRESS = 1, POINTER_MOVE = 2, POINTER_RELEASE = 3;
   // The simulator's own keys, by their function key numbers.
-  const SIMULATOR_KEYS = {F2: 2, F5: 5, F6: 6, F12: 12};
+  const SIMULATOR_KEYS = {F2: 2, F5: 5, F6: 6, F9: 9, F12: 12};
   const CONTROL_KEYS = {Enter: 13, Backspace: 8, Escape: 27, Tab: 9};
+  const RECORDING = /^recording-\d+\.gif$/;  // the name of the simulator key's recordings
 
   const page = {
     query: {
@@ -111,7 +113,10 @@ Module.tessarilPage = (function () {
   }
   function putTree(store, path) {
     FS.readdir(path).forEach(function (name) {
-      if (name === '.' || name === '..' || /\.saving\d+$/.test(name)) return;
+      // The simulator key's GIF recordings are downloaded, never kept in the browser's storage.
+      if (name === '.' || name === '..' || /\.saving\d+$/.test(name) || RECORDING.test(name)) {
+        return;
+      }
       const child = path + '/' + name;
       IDBFS.loadLocalEntry(child, function (error, entry) {
         if (error) return;
@@ -176,6 +181,7 @@ Module.tessarilPage = (function () {
   page.closeWindow = function () {
     if (closed || !canvas) return;
     closed = true;
+    settleGifs();
     canvas.style.visibility = 'hidden';
     textField().blur();
     const note = document.getElementById('ended');
@@ -345,7 +351,10 @@ Module.tessarilPage = (function () {
     if (e.key in SIMULATOR_KEYS) {
       e.preventDefault();
       const code = SIMULATOR_KEYS[e.key];
-      deliver(function () { _tessaril_web_simulator_key(code); });
+      deliver(function () {
+        _tessaril_web_simulator_key(code);
+        afterFrames();
+      });
       return;
     }
     // A phone's soft keyboard reports keys as 229 and delivers the text to the field's input
@@ -664,7 +673,69 @@ Module.tessarilPage = (function () {
     const shownBy = time + Math.min(displayPeriod, FRAME_MS) / 2;
     whileBusy(function () {
       return Module.ccall('tessaril_web_tick', null, ['number'], [shownBy], {async: true});
-    }).then(showFrame);
+    }).then(function () {
+      showFrame();
+      afterFrames();
+    });
+  }
+
+  // ---- GIF recordings: ranges asked for by gif(from, to), and the simulator key's files ----
+  const gifsUnderWay = [];  // {id, from, to, resolve, reject}
+  function settleGifs() {
+    for (let i = 0; i < gifsUnderWay.length;) {
+      const gif = gifsUnderWay[i];
+      const status = UTF8ToString(_tessaril_web_gif_status(gif.id));
+      const name = 'gif(' + gif.from + ', ' + gif.to + ')';
+      if (status === '' && !closed) {
+        ++i;
+        continue;
+      }
+      gifsUnderWay.splice(i, 1);
+      if (status === '') {
+        gif.reject(new Error(name + ': the app ended at frame ' + _tessaril_web_frame()));
+      } else if (status[0] === '!') {
+        gif.reject(new Error(name + ': ' + status.slice(1)));
+      } else {
+        gif.resolve(base64(FS.readFile(status)));
+        FS.unlink(status);
+      }
+    }
+  }
+  // The page's frames `from` to `to` (both included, frame 0 right after start-up) as a GIF,
+  // recorded as the frames run: a Promise of the file's bytes in base64.
+  function recordGif(from, to) {
+    const name = 'gif(' + from + ', ' + to + ')';
+    if (!Number.isInteger(from) || !Number.isInteger(to) || from < 0 || to < from) {
+      return Promise.reject(new Error(name + ': the frames must be whole numbers, ' +
+                                      '0 <= from <= to'));
+    }
+    return new Promise(function (resolve, reject) {
+      gifsUnderWay.push({id: _tessaril_web_gif(from, to), from: from, to: to,
+                         resolve: resolve, reject: reject});
+      settleGifs();
+    });
+  }
+  // The simulator key's recording, once written whole, is downloaded as a file of its own and
+  // taken out of the app's documents.
+  function downloadRecording() {
+    const path = UTF8ToString(_tessaril_web_finished_recording());
+    if (path === '') return;
+    const bytes = FS.readFile(path);
+    FS.unlink(path);
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'image/gif'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = path.slice(path.lastIndexOf('/') + 1);
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, DOWNLOAD_KEEP_MS);
+  }
+  function afterFrames() {
+    if (!started) return;
+    settleGifs();
+    downloadRecording();
   }
 
   function base64(bytes) {
@@ -704,6 +775,7 @@ Module.tessarilPage = (function () {
         const ran = await whileBusy(function () {
           return Module.ccall('tessaril_web_step', 'number', [], [], {async: true});
         });
+        afterFrames();
         if (!ran) break;
         if ((i + 1) % STEP_YIELD_FRAMES === 0) {
           await new Promise(function (resolve) { setTimeout(resolve, 0); });
@@ -736,6 +808,7 @@ Module.tessarilPage = (function () {
     // For the figures: how long the last frame run by step() took inside the runtime (its
     // logic, sound and composition, and the picture handed to the canvas), in milliseconds.
     lastStepMs: function () { return _tessaril_web_last_step_ms(); },
+    gif: recordGif,
   };
 
   page.started = function (ok) {
