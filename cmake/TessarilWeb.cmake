@@ -21,13 +21,14 @@ set(TESSARIL_WEB_STB_DIR /usr/include/stb CACHE PATH "Where the stb headers are"
 
 # Compile options every web object needs. C++ exceptions are left off: the runtime catches
 # only std::bad_alloc (allocations whose sizes are bounded beforehand), and emscripten's
-# exceptions would send every call that has destructors to run through a JavaScript trampoline,
-# which Asyncify then instruments too (the frames ran about twenty times slower than native).
-# Running out of memory stops the page instead of being reported.
-set(TESSARIL_WEB_COMPILE_OPTIONS)
-set(TESSARIL_WEB_LINK_OPTIONS
-  # Only start-up, font loading and MP3 decoding wait for the browser; the frames never do.
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+# exceptions would send every call that has destructors through a JavaScript trampoline.
+# Running out of memory stops the page instead of being reported. -O3 with wasm SIMD lets the
+# drawing loops vectorise (every browser of the last three years runs SIMD).
+set(TESSARIL_WEB_COMPILE_OPTIONS -O3 -msimd128)
+# Nothing in C++ waits for the browser: the page loads the fonts and decodes the music before
+# the app starts (run dependencies), so the build needs no Asyncify and calls into wasm are
+# plain calls. -O3 must be given to the link too.
+set(TESSARIL_WEB_LINK_OPTIONS -O3 -msimd128
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free

@@ -36,9 +36,9 @@ function check(name, ok, detail = '') {
   console.log(`FAILED: ${name}${detail ? `\n  ${detail}` : ''}`);
 }
 // Runs one group of checks; an exception fails the group and the run goes on with the next.
-// WEB_ONLY=TEXT runs only the groups whose names hold TEXT (while working on one of them).
+// WEB_ONLY=REGEX runs only the groups whose names match it (while working on some of them).
 async function group(name, body) {
-  if (process.env.WEB_ONLY && !name.includes(process.env.WEB_ONLY)) return;
+  if (process.env.WEB_ONLY && !new RegExp(process.env.WEB_ONLY).test(name)) return;
   console.log(`---- ${name}`);
   const started = Date.now();
   try {

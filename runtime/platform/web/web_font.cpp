@@ -14,9 +14,10 @@
 #include "platform/glyph_font.h"
 #include "platform/platform.h"
 
-// Loads a font file of the site as a face (waiting for it the first time). 1 when usable.
-EM_ASYNC_JS(int, PageLoadFace, (const char* file),
-            { return await Module.tessarilPage.loadFace(UTF8ToString(file)); });
+// Whether a font file of the site is a usable face: the page loads every face it ships before
+// the app starts, so the answer is there at once. 1 when usable.
+EM_JS(int, PageLoadFace, (const char* file),
+      { return Module.tessarilPage.faceLoaded(UTF8ToString(file)); });
 // The ascent in whole pixels of a loaded face at a pixel height.
 EM_JS(int, PageFaceAscent, (const char* file, int pixelHeight),
       { return Module.tessarilPage.faceAscent(UTF8ToString(file), pixelHeight); });

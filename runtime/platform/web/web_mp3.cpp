@@ -7,10 +7,11 @@
 
 #include "platform/platform.h"
 
-// Decodes the bytes (waiting for the browser); returns the decoding's length in stereo frames,
-// or -1 when the browser cannot decode them.
-EM_ASYNC_JS(int, PageDecodeMp3, (const void* data, int size),
-            { return await Module.tessarilPage.decodeMp3(data, size); });
+// The browser's finished decoding of the bytes (the page decodes every music file of the site
+// before the app starts): its length in stereo frames, or -1 when the browser could not decode
+// them.
+EM_JS(int, PageDecodeMp3, (const void* data, int size),
+      { return Module.tessarilPage.decodedMp3(data, size); });
 // Writes the first `frames` frames of that decoding to `out` as interleaved 16-bit stereo
 // samples, straight into the buffer the runtime keeps them in.
 EM_JS(void, PageTakeMp3, (void* out, int frames), { Module.tessarilPage.takeMp3(out, frames); });

@@ -60,8 +60,8 @@ Module.tessarilPage = (function () {
     }
     return image;
   }
-  let started = false, busy = false, closed = false;
-  const pending = [];  // input that arrived while the runtime was inside an awaited call
+  let started = false, closed = false;
+  const pending = [];  // input that arrived before the app started
 
   // ---- Start-up: documents from the browser's storage, the journal to replay ----
   // The browser's storage starts opening while the app's files are still downloading (preInit
@@ -99,9 +99,9 @@ Module.tessarilPage = (function () {
   });
 
   // ---- Documents: stored in IndexedDB whenever one is closed ----
-  // Each close writes every document to IndexedDB at once, in one write transaction started in
-  // the same task as the close (the database is open since start-up), never queued behind an
-  // earlier store: a page reloaded right after a save finds the saved files there. The copies a
+  // A close writes every document to IndexedDB in one write transaction started in the same
+  // task as the close (the database is open since start-up): a page reloaded right after a
+  // save finds the saved files there. The copies a
   // save writes before renaming them over the originals (".savingN") are left out.
   let storing = 0;
   let storedWaiters = [];
@@ -125,9 +125,19 @@ Module.tessarilPage = (function () {
       });
     });
   }
+  // The closes of one task (a frame may save several files; step(n) runs many frames in one
+  // task) are stored together, in one transaction committed at once when its writes are
+  // issued: a reload right after leaves every file of that moment stored, not some of them.
+  let storeQueued = false;
   page.storeDocuments = function () {
-    const mount = FS.lookupPath('/Documents').node.mount;
+    if (storeQueued) return;
+    storeQueued = true;
     storing++;
+    queueMicrotask(storeNow);
+  };
+  function storeNow() {
+    storeQueued = false;
+    const mount = FS.lookupPath('/Documents').node.mount;
     IDBFS.getDB(mount.mountpoint, function (error, db) {
       if (error) {
         console.warn('Tessaril: documents could not be stored', error);
@@ -146,8 +156,9 @@ Module.tessarilPage = (function () {
       transaction.oncomplete = once;
       transaction.onabort = once;
       putTree(transaction.objectStore(IDBFS.DB_STORE_NAME), '/Documents');
+      if (transaction.commit) transaction.commit();
     });
-  };
+  }
   page.documentsStored = function () {
     if (storing === 0) return Promise.resolve();
     return new Promise(function (resolve) { storedWaiters.push(resolve); });
@@ -287,9 +298,9 @@ Module.tessarilPage = (function () {
     return currentImage().data[(p.y * width + p.x) * 4 + 3] !== 0;
   }
 
-  // ---- Input: through the runtime's event path, never while it waits inside a call ----
+  // ---- Input: through the runtime's event path, once the app has started ----
   function deliver(call) {
-    if (busy || !started) {
+    if (!started) {
       pending.push(call);
       return;
     }
@@ -298,8 +309,8 @@ Module.tessarilPage = (function () {
   }
 
   function flushPending() {
-    while (!busy && pending.length > 0) pending.shift()();
-    if (!busy) followTextFocus();
+    while (pending.length > 0) pending.shift()();
+    followTextFocus();
   }
 
   let activePointer = null;
@@ -419,11 +430,6 @@ Module.tessarilPage = (function () {
       const left = e.outputBuffer.getChannelData(0);
       const right = e.outputBuffer.getChannelData(1);
       const frames = left.length;
-      if (busy) {
-        left.fill(0);
-        right.fill(0);
-        return;
-      }
       _tessaril_web_audio_pull(audioBuffer, frames);
       const samples = HEAPF32.subarray(audioBuffer >> 2, (audioBuffer >> 2) + frames * 2);
       for (let i = 0; i < frames; ++i) {
@@ -442,7 +448,10 @@ Module.tessarilPage = (function () {
   });
 
   // ---- Fonts: the site's font files as faces, drawn by canvas text ----
+  // Every face the site ships is loaded before the app starts (a run dependency), so the
+  // runtime's question whether a face is usable is answered at once and never waits.
   const faces = {};
+  const facesUsable = {};
   let glyphCanvas = null, glyphContext = null;
   function faceFamily(file) {
     return 'tessaril-' + file.replace(/[^A-Za-z0-9]/g, '-');
@@ -459,6 +468,7 @@ Module.tessarilPage = (function () {
         .then(function (bytes) { return new FontFace(faceFamily(file), bytes).load(); })
         .then(function (face) {
           document.fonts.add(face);
+          facesUsable[file] = true;
           return true;
         })
         .catch(function () { return false; })
@@ -466,15 +476,19 @@ Module.tessarilPage = (function () {
     }
     return faces[file];
   }
-  page.loadFace = async function (file) {
-    return await faceLoading(file) ? 1 : 0;
+  page.faceLoaded = function (file) {
+    return facesUsable[file] ? 1 : 0;
   };
   // Every face the site ships starts loading with the page, beside the app's own files, rather
-  // than one after another when the app first asks for each.
+  // than one after another when the app first asks for each; the app starts once all are
+  // loaded or have failed.
   const shipped = document.querySelector('meta[name="tessaril-fonts"]');
-  if (shipped) {
-    shipped.content.split(' ').filter(Boolean).forEach(faceLoading);
-  }
+  const shippedFaces = shipped ? shipped.content.split(' ').filter(Boolean).map(faceLoading) : [];
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    addRunDependency('tessaril-fonts');
+    Promise.all(shippedFaces).finally(function () { removeRunDependency('tessaril-fonts'); });
+  });
   function glyphSurface(file, pixelHeight) {
     if (!glyphCanvas) {
       glyphCanvas = document.createElement('canvas');
@@ -515,9 +529,11 @@ Module.tessarilPage = (function () {
 
   // ---- MP3: the browser's decoder at 44100 Hz stereo ----
   // The browser decodes off the main thread: the site's MP3 files are fetched and start
-  // decoding the moment the page opens, beside the app's other downloads, and the runtime's
-  // request for a file's bytes then finds the decoding by their content.
-  const decodings = new Map();
+  // decoding the moment the page opens, beside the app's other downloads. The app starts once
+  // every decoding has finished, and the runtime's request for a file's samples then finds the
+  // finished decoding by the bytes' content, without waiting.
+  const decodings = new Map();  // content key: Promise of the decoding (null when it failed)
+  const decoded = new Map();    // content key: the finished decoding, or null
   function contentKey(bytes) {
     let hash = 0x811c9dc5;
     for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
@@ -536,7 +552,11 @@ Module.tessarilPage = (function () {
         .catch(function () { return null; })
         .finally(function () { measureFrom('mp3 decoded ' + key, decoding); }));
     }
-    return decodings.get(key);
+    const decoding = decodings.get(key).then(function (audio) {
+      decoded.set(key, audio);
+      return audio;
+    });
+    return decoding;
   }
   // The music files the site lists lie beside the page under their asset paths, outside the
   // packed data. The page's head fetched each one and started its decoding; the decodings are
@@ -548,18 +568,22 @@ Module.tessarilPage = (function () {
   const early = window.tessarilEarlyMusic || {};
   for (const path of Object.keys(early)) {
     listedMusic.add('/' + path);
-    const bytes = early[path].then(function (download) {
-      if (!download) return null;
-      decodeBytes(download.bytes.subarray(0, MP3_READ_LIMIT), download.decoded);
-      return download.bytes;
+    const decoding = early[path].then(function (download) {
+      return download ? decodeBytes(download.bytes.subarray(0, MP3_READ_LIMIT), download.decoded)
+                      : null;
     });
-    musicDownloads.push({path: '/' + path, bytes: bytes});
+    const bytes = early[path].then(function (download) { return download ? download.bytes : null; });
+    musicDownloads.push({path: '/' + path, bytes: bytes, decoding: decoding});
   }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     if (musicDownloads.length === 0) return;
     addRunDependency('tessaril-music');
     Promise.all(musicDownloads.map(function (download) { return download.bytes; }))
+      .then(function (files) {
+        return Promise.all(musicDownloads.map(function (download) { return download.decoding; }))
+          .then(function () { return files; });
+      })
       .then(function (files) {
         files.forEach(function (bytes, i) {
           if (!bytes) return;
@@ -571,33 +595,17 @@ Module.tessarilPage = (function () {
       .catch(function (error) { console.warn('Tessaril: music could not be stored', error); })
       .finally(function () { removeRunDependency('tessaril-music'); });
   });
-  // MP3 files among the packed assets (the site lists none of them) start decoding once the
-  // packed data is there.
-  function decodeAssets(folder) {
-    for (const name of FS.readdir(folder)) {
-      if (name === '.' || name === '..') continue;
-      const path = folder + '/' + name;
-      if (FS.isDir(FS.stat(path).mode)) decodeAssets(path);
-      else if (/\.mp3$/i.test(name) && !listedMusic.has(path)) {
-        decodeBytes(FS.readFile(path).subarray(0, MP3_READ_LIMIT));
-      }
-    }
-  }
+  // The build keeps every MP3 file out of the packed data and lists it, so every one the
+  // runtime reads was decoded before the app started; other bytes find no decoding and make an
+  // empty sound, as undecodable bytes do on the desktop.
   Module.onRuntimeInitialized = function () {
     mark('runtime initialized');
-    try {
-      decodeAssets('/Assets');
-    } catch (error) {
-      console.warn('Tessaril: music could not be decoded ahead', error);
-    }
   };
   // The runtime asks for a file's decoding (its length in frames, or -1 when the browser
   // cannot decode it), then has the samples written straight into the buffer it keeps them in.
   let decodedMusic = null;
-  page.decodeMp3 = async function (data, size) {
-    const waiting = performance.now();
-    decodedMusic = await decodeBytes(HEAPU8.subarray(data, data + size));
-    measureFrom('mp3 waited for', waiting);
+  page.decodedMp3 = function (data, size) {
+    decodedMusic = decoded.get(contentKey(HEAPU8.subarray(data, data + size))) || null;
     return decodedMusic ? decodedMusic.length : -1;
   };
   // The first `frames` frames of that decoding as interleaved 16-bit stereo samples at `out`.
@@ -639,14 +647,6 @@ Module.tessarilPage = (function () {
   };
 
   // ---- The frame loop ----
-  function whileBusy(call) {
-    busy = true;
-    return Promise.resolve(call()).finally(function () {
-      busy = false;
-      flushPending();
-    });
-  }
-
   // The display's refresh period, learnt from the spacing of the animation frames. Gaps far
   // longer than a frame (a busy or hidden page) say nothing about the display and are left out.
   let displayPeriod = FIRST_DISPLAY_PERIOD_MS;
@@ -669,14 +669,10 @@ Module.tessarilPage = (function () {
   function onAnimationFrame(time) {
     window.requestAnimationFrame(onAnimationFrame);
     learnDisplayPeriod(time);
-    if (busy || closed) return;
-    const shownBy = time + Math.min(displayPeriod, FRAME_MS) / 2;
-    whileBusy(function () {
-      return Module.ccall('tessaril_web_tick', null, ['number'], [shownBy], {async: true});
-    }).then(function () {
-      showFrame();
-      afterFrames();
-    });
+    if (closed) return;
+    _tessaril_web_tick(time + Math.min(displayPeriod, FRAME_MS) / 2);
+    showFrame();
+    afterFrames();
   }
 
   // ---- GIF recordings: ranges asked for by gif(from, to), and the simulator key's files ----
@@ -747,10 +743,6 @@ Module.tessarilPage = (function () {
     return btoa(text);
   }
 
-  async function waitUntilIdle() {
-    while (busy) await new Promise(function (resolve) { setTimeout(resolve, 0); });
-  }
-
   // The interface for tests and tools.
   const tessaril = {
     frame: function () { return _tessaril_web_frame(); },
@@ -771,10 +763,7 @@ Module.tessarilPage = (function () {
     resume: function () { _tessaril_web_pause(0); },
     step: async function (n) {
       for (let i = 0; i < n; ++i) {
-        await waitUntilIdle();
-        const ran = await whileBusy(function () {
-          return Module.ccall('tessaril_web_step', 'number', [], [], {async: true});
-        });
+        const ran = _tessaril_web_step();
         afterFrames();
         if (!ran) break;
         if ((i + 1) % STEP_YIELD_FRAMES === 0) {
