@@ -49,7 +49,9 @@ function(tessaril_web_runtime)
   set(gif ${rt}/platform/codec/gif_writer.cpp ${rt}/platform/codec/gif_lzw.cpp
     ${rt}/platform/codec/colour_quantiser.cpp)
   add_library(tessaril_web_backend STATIC ${web} ${gif} ${rt}/platform/codec/stb_pictures.cpp
-    ${rt}/platform/codec/stb_png_reader.cpp ${rt}/platform/mixer/headless_audio.cpp)
+    ${rt}/platform/codec/stb_png_reader.cpp ${rt}/platform/codec/stb_png_writer.cpp
+    ${rt}/platform/mixer/headless_audio.cpp
+    ${rt}/platform/posix/system_files.cpp)
   target_include_directories(tessaril_web_backend PRIVATE ${rt})
   # The stb picture decoder and writer, from Debian's libstb-dev.
   target_include_directories(tessaril_web_backend SYSTEM PRIVATE ${TESSARIL_WEB_STB_DIR})

@@ -2,13 +2,13 @@
 #include "files/documents.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/runtime.h"
+#include "platform/platform.h"
 #include "tessaril.h"
 
 namespace tessaril {
@@ -88,8 +88,7 @@ void BeginReplacement(DocumentEntry& entry, int handle) {
   const std::string saving = entry.path + ".saving" + std::to_string(handle);
   std::FILE* copy = std::fopen(saving.c_str(), "w+b");
   if (copy == nullptr) return;
-  struct stat info;
-  if (fstat(fileno(entry.stream), &info) == 0) fchmod(fileno(copy), info.st_mode & 07777);
+  platform::CopyPermissions(entry.stream, copy);
   const bool copied = CopyWhole(entry.stream, copy) && std::fseek(copy, position, SEEK_SET) == 0;
   entry.last = LastAccess::kNone;
   if (!copied) {
@@ -106,9 +105,9 @@ void BeginReplacement(DocumentEntry& entry, int handle) {
 // Closes the stream; a copy being written is made durable and renamed over its original.
 bool CloseEntry(DocumentEntry& entry) {
   if (entry.savingPath.empty()) return std::fclose(entry.stream) == 0;
-  bool saved = std::fflush(entry.stream) == 0 && fsync(fileno(entry.stream)) == 0;
+  bool saved = platform::FlushToDisk(entry.stream);
   saved = std::fclose(entry.stream) == 0 && saved;
-  if (saved) saved = std::rename(entry.savingPath.c_str(), entry.path.c_str()) == 0;
+  if (saved) saved = platform::ReplaceFileWith(entry.savingPath, entry.path);
   if (!saved) std::remove(entry.savingPath.c_str());
   return saved;
 }

@@ -65,7 +65,8 @@ int HostStartWindowed(void) {
   const std::string memoryPath =
       g_windowMemoryApp.empty() ? "" : WindowMemoryPath(g_windowMemoryApp);
   const WindowMemory kept = BeginWindowMemory(memoryPath, g_windowMemoryApp);
-  const int zoom = g_zoomGiven || kept.zoom == 0 ? g_zoom : kept.zoom;
+  // The command line's zoom first, then the remembered one, then the one that suits the screen.
+  const int zoom = g_zoomGiven ? g_zoom : (kept.zoom != 0 ? kept.zoom : platform::PreferredZoom());
   NoteWindowZoom(zoom);
   std::unique_ptr<platform::Backend> backend = platform::CreateWindowBackend(zoom);
   if (!backend) {

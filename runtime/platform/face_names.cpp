@@ -47,7 +47,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-FaceRequest ParseFaceName(const char* faceName) {
+FaceRequest SplitFaceName(const char* faceName) {
   FaceRequest request;
   std::string_view name = faceName != nullptr ? faceName : "";
   for (const StyleEnding& ending : kEndings) {
@@ -60,6 +60,11 @@ FaceRequest ParseFaceName(const char* faceName) {
     }
   }
   request.family = std::string(name);
+  return request;
+}
+
+FaceRequest ParseFaceName(const char* faceName) {
+  FaceRequest request = SplitFaceName(faceName);
   for (const Alias& alias : kAliases) {
     if (EqualNoCase(request.family, alias.family)) {
       request.family = std::string(alias.installed);

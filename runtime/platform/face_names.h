@@ -15,6 +15,10 @@ struct FaceRequest {
   bool italic = false;
 };
 
+// Splits an optional " Bold", " Italic" or " Bold Italic" ending (any case) off the name and keeps
+// the family as given.
+FaceRequest SplitFaceName(const char* faceName);
+
 // Splits an optional " Bold", " Italic" or " Bold Italic" ending (any case) off the name and maps
 // the family through the alias table.
 FaceRequest ParseFaceName(const char* faceName);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,31 @@ class AudioOutput {
   virtual void StopMusic() = 0;
   virtual void SetVolume(int percent) = 0;  // master volume 0..100 of effects and music
 };
+
+// ---- The system's files and folders ------------------------------------------------------------
+
+// The running program's full path with "/" between folders; empty when the system does not say.
+std::string ExecutablePath();
+// The folder the user's settings go in, ending with "/" ($XDG_CONFIG_HOME or ~/.config/ on
+// Linux, %APPDATA%\ on Windows); empty when the environment does not say.
+std::string UserSettingsFolder();
+// Where an app named `name` whose Assets/ lie beside it in `exeFolder` keeps its documents when
+// it cannot keep them beside itself (an install in a folder that is not the user's, such as
+// Program Files), ending with "/"; empty when they stay beside the executable.
+std::string DocumentsFolderOutsideProgram(const std::string& exeFolder, const std::string& name);
+// Whether a window may open at all: false on a Linux desktop session without an X or Wayland
+// display named in the environment.
+bool DisplayMayBeThere();
+// The whole-number zoom that suits the main screen's scale (a 200 % screen: 2), from 1 to 3; 1
+// where the system does not tell.
+int PreferredZoom();
+// Writes a stream's buffered bytes through to the disk; false when that failed.
+bool FlushToDisk(std::FILE* stream);
+// Gives the file open in `to` the permissions of the one open in `from`, where files have them.
+void CopyPermissions(std::FILE* from, std::FILE* to);
+// Puts the file `from` in the place of `to` in one step: a reader sees the old file or the
+// new one, never neither or a mix. False (with both files as they were) on failure.
+bool ReplaceFileWith(const std::string& from, const std::string& to);
 
 // ---- Window, clock and events -----------------------------------------------------------------
 

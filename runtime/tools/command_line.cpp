@@ -1,5 +1,6 @@
 // The ready command line of every app: the device window, or headless runs with journals,
 // snapshots and audio capture for people who test apps.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
+#include "platform/platform.h"
 #include "shell/app_folders.h"
 #include "tessaril_host.h"
 
@@ -212,11 +212,10 @@ int Parse(int argc, char** argv, Options* o) {
   return 0;
 }
 
-// The executable's full path, from /proc (an app's Assets/ and Documents/ lie beside it).
+// The executable's full path (an app's Assets/ and Documents/ lie beside it).
 std::string ExecutablePath(const char* argv0) {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : argv0;
+  const std::string path = tessaril::platform::ExecutablePath();
+  return path.empty() ? std::string(argv0) : path;
 }
 
 std::string ExecutableFolder(const char* argv0) {
@@ -225,9 +224,21 @@ std::string ExecutableFolder(const char* argv0) {
   return slash == std::string::npos ? "./" : full.substr(0, slash + 1);
 }
 
+// A Windows program's name ends in ".exe"; the app's name (its folders, its messages) does not.
+std::string WithoutExeEnding(std::string name) {
+  constexpr std::string_view kExe = ".exe";
+  if (name.size() <= kExe.size()) return name;
+  const std::size_t start = name.size() - kExe.size();
+  for (std::size_t i = 0; i < kExe.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[start + i])) != kExe[i]) return name;
+  }
+  name.resize(start);
+  return name;
+}
+
 std::string ExecutableName(const char* argv0) {
   const std::string full = ExecutablePath(argv0);
-  return full.substr(full.rfind('/') + 1);
+  return WithoutExeEnding(full.substr(full.rfind('/') + 1));
 }
 
 // An installed app run without --folder reads its shared assets folder and keeps its documents
@@ -238,8 +249,19 @@ int ChooseFolders(const Options& o, const char* argv0) {
   tessaril::AppFolders folders;
   std::string error;
   if (!tessaril::ResolveAppFolders(ExecutableFolder(argv0), ExecutableName(argv0), env, &folders,
-                                   &error) ||
-      (folders.installed && !tessaril::CreateDocumentsFolder(folders.documents, &error))) {
+                                   &error)) {
+    std::fprintf(stderr, "%s: %s\n", Program(), error.c_str());
+    return kOutputError;
+  }
+  // A program installed where the user may not write (Program Files) keeps its assets beside
+  // it and its documents in the user's own folder.
+  const std::string outside = tessaril::platform::DocumentsFolderOutsideProgram(
+      ExecutableFolder(argv0), ExecutableName(argv0));
+  if (!folders.installed && !outside.empty()) {
+    folders.documents = outside;
+    folders.installed = true;
+  }
+  if (folders.installed && !tessaril::CreateDocumentsFolder(folders.documents, &error)) {
     std::fprintf(stderr, "%s: %s\n", Program(), error.c_str());
     return kOutputError;
   }
@@ -337,8 +359,12 @@ int RunWindowed(const Options& o) {
 // The program's name as the user typed it, without its folder.
 std::string BaseName(const char* argv0) {
   if (argv0 == nullptr || argv0[0] == '\0') return "tessaril";
-  const char* slash = std::strrchr(argv0, '/');
-  return slash != nullptr && slash[1] != '\0' ? slash + 1 : argv0;
+  constexpr const char* kFolderSeparators = "/\\";
+  std::string name = argv0;
+  // Windows separates folders with either slash.
+  const std::size_t slash = name.find_last_of(kFolderSeparators);
+  if (slash != std::string::npos && slash + 1 < name.size()) name.erase(0, slash + 1);
+  return WithoutExeEnding(name);
 }
 
 }  // namespace
@@ -347,8 +373,7 @@ int HostMain(int argc, char** argv) {
   g_program = BaseName(argc > 0 ? argv[0] : nullptr);
   Options options;
   if (const int stop = Parse(argc, argv, &options)) return stop - 1;
-  if (!options.headless && std::getenv("DISPLAY") == nullptr &&
-      std::getenv("WAYLAND_DISPLAY") == nullptr) {
+  if (!options.headless && !tessaril::platform::DisplayMayBeThere()) {
     std::fprintf(stderr,
                  "%s: no display found (DISPLAY is not set), so no window can open.\n"
                  "Run '%s --headless --frames 30 --screenshot shot.png' instead.\n",

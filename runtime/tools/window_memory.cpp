@@ -11,13 +11,13 @@
 #include <system_error>
 
 #include "core/runtime.h"
+#include "platform/platform.h"
 #include "shell/device.h"
 
 namespace tessaril {
 namespace {
 
 constexpr const char* kFileName = "window.conf";
-constexpr const char* kDefaultConfigFolder = "/.config";
 constexpr int kMaxZoom = 3;
 constexpr long kMaxPlace = 1000000;  // far beyond any desktop, yet safe in an int
 // A settings file larger than this is damaged: the real one is a few dozen bytes.
@@ -78,7 +78,7 @@ bool WriteFile(const std::string& path, const std::string& text, std::string* wh
   }
   const bool written = std::fputs(text.c_str(), file) >= 0;
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!written || !closed || !platform::ReplaceFileWith(temporary, path)) {
     *why = std::strerror(errno);
     std::remove(temporary.c_str());
     return false;
@@ -90,16 +90,9 @@ bool WriteFile(const std::string& path, const std::string& text, std::string* wh
 
 std::string WindowMemoryPath(const std::string& app) {
   if (app.empty() || app == "." || app == ".." || app.find('/') != std::string::npos) return "";
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string folder;
-  if (config != nullptr && config[0] == '/') {
-    folder = config;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return "";
-    folder = std::string(home) + kDefaultConfigFolder;
-  }
-  return folder + "/" + app + "/" + kFileName;
+  const std::string folder = platform::UserSettingsFolder();
+  if (folder.empty()) return "";
+  return folder + app + "/" + kFileName;
 }
 
 bool ParseWindowMemory(const std::string& text, WindowMemory* out, std::string* error) {

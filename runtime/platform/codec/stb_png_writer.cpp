@@ -1,4 +1,4 @@
-// Writes BGR pictures as truecolour PNG files in the page (screenshots), with stb's writer.
+// Writes BGR pictures as truecolour PNG files with stb's writer, for platforms without libpng.
 #include <cstdio>
 #include <vector>
 
