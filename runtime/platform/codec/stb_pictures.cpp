@@ -131,11 +131,66 @@ Layout ChooseLayout(const PngHeader& h) {
   return {};
 }
 
+constexpr unsigned char kMarkerPrefix = 0xFF;
+constexpr unsigned char kDefineHuffmanTables = 0xC4;
+constexpr unsigned char kEndOfImage = 0xD9;
+constexpr int kHuffmanLengths = 16;    // code counts for lengths 1 to 16 bits
+constexpr int kMaxHuffmanCodes = 256;  // a table's codes are byte values
+
+// JPEG markers that stand alone, without a length: stuffed zero, TEM, SOI, RST0 to RST7.
+bool StandsAlone(unsigned char marker) {
+  return marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7);
+}
+
+// Whether the Huffman tables of one DHT segment (its length field at `at`) hold at most 256 codes
+// each, reading the bytes as stb does: table after table while the length lasts, zeros past the
+// end of the file.
+bool HuffmanTablesFit(const unsigned char* data, std::size_t size, std::size_t at) {
+  const auto byte = [&](std::size_t i) -> unsigned { return i < size ? data[i] : 0u; };
+  long left = static_cast<long>(byte(at) << 8 | byte(at + 1)) - 2;
+  std::size_t p = at + 2;
+  while (left > 0) {
+    ++p;  // table class and number
+    int codes = 0;
+    for (int i = 0; i < kHuffmanLengths; ++i) codes += static_cast<int>(byte(p++));
+    if (codes > kMaxHuffmanCodes) return false;
+    p += static_cast<std::size_t>(codes);
+    left -= 1 + kHuffmanLengths + codes;
+  }
+  return true;
+}
+
+// The stb decoder that Debian ships trusts a Huffman table's code counts and writes past its
+// table when they add up to more than 256, so a damaged JPEG is refused before stb sees it. The
+// walk visits every marker stb could act on: segments are skipped by their length and anything
+// else (entropy-coded data, stray bytes) byte by byte, as stb itself looks for markers.
+bool JpegTablesFit(const unsigned char* data, std::size_t size) {
+  if (size == 0 || data[0] != kMarkerPrefix) return true;  // not a JPEG to stb
+  std::size_t at = 0;
+  while (at + 1 < size) {
+    const unsigned char marker = data[at + 1];
+    if (data[at] != kMarkerPrefix || marker == kMarkerPrefix) {
+      ++at;
+      continue;
+    }
+    if (StandsAlone(marker)) {
+      at += 2;
+      continue;
+    }
+    if (marker == kEndOfImage) return true;
+    if (marker == kDefineHuffmanTables && !HuffmanTablesFit(data, size, at + 2)) return false;
+    if (at + 3 >= size) return true;
+    at += 2 + (static_cast<std::size_t>(data[at + 2]) << 8 | data[at + 3]);
+  }
+  return true;
+}
+
 // Decodes with stb into RGBA, then lays the picture out as BGR plus what the layout keeps.
 bool Decode(const unsigned char* data, std::size_t size, const Layout& layout, Picture* out) {
   out->Clear();
   if (size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
   int width = 0, height = 0, channels = 0;
+  if (!JpegTablesFit(data, size)) return false;
   const int length = static_cast<int>(size);
   if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
