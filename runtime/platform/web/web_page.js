@@ -10,7 +10,6 @@ Module.tessarilPage = (function () {
   const DOUBLE_CLICK_SLOP = 4;
   const AUDIO_RATE = 44100;
   const AUDIO_CHUNK = 1024;  // frames per audio callback
-  const MP3_READ_LIMIT = 6000000;  // the runtime reads no more of a music file than this
   const STEP_YIELD_FRAMES = 20;
   const DOWNLOAD_KEEP_MS = 60000;  // how long a downloaded recording's address stays valid  // step(n) lets the page breathe every so many frames
   const FRAME_MS = 33;  // the runtime's frame period
@@ -66,10 +65,24 @@ Module.tessarilPage = (function () {
   // ---- Start-up: documents from the browser's storage, the journal to replay ----
   // The browser's storage starts opening while the app's files are still downloading (preInit
   // runs before they are there); reading the documents at preRun then finds it open.
+  // Storage that cannot be opened (a private window, a full quota, storage blocked for the
+  // site) leaves the app playing with its documents kept for this session only, and says so in
+  // one line on the page.
+  const STORAGE_REFUSED = 'Scores cannot be kept here: the browser does not let this page ' +
+      'store them (a private window, or no room left). They last until the page is closed.';
+  function storageRefused(error) {
+    if (page.storageRefused) return;
+    page.storageRefused = true;
+    console.warn('Tessaril: the browser\'s storage could not be opened', error);
+    const line = document.getElementById('storage-note');
+    if (!line) return;
+    line.textContent = STORAGE_REFUSED;
+    line.hidden = false;
+  }
   Module.preInit = Module.preInit || [];
   Module.preInit.push(function () {
     IDBFS.getDB('/Documents', function (error) {
-      if (error) console.warn('Tessaril: the browser\'s storage could not be opened', error);
+      if (error) storageRefused(error);
     });
   });
   Module.preRun = Module.preRun || [];
@@ -80,7 +93,7 @@ Module.tessarilPage = (function () {
     addRunDependency('tessaril-documents');
     const reading = performance.now();
     FS.syncfs(true, function (error) {
-      if (error) console.warn('Tessaril: stored documents could not be read', error);
+      if (error) storageRefused(error);
       measureFrom('documents read', reading);
       removeRunDependency('tessaril-documents');
     });
@@ -130,7 +143,7 @@ Module.tessarilPage = (function () {
   // issued: a reload right after leaves every file of that moment stored, not some of them.
   let storeQueued = false;
   page.storeDocuments = function () {
-    if (storeQueued) return;
+    if (storeQueued || page.storageRefused) return;
     storeQueued = true;
     storing++;
     queueMicrotask(storeNow);
@@ -319,6 +332,7 @@ Module.tessarilPage = (function () {
   function listenForInput() {
     canvas.addEventListener('pointerdown', function (e) {
       startAudio();
+      window.focus();  // inside another page's frame, the first click gives the app the keys
       if (activePointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
       const p = windowPoint(e.clientX, e.clientY);
       if (!insideShape(p)) return;
@@ -417,6 +431,7 @@ Module.tessarilPage = (function () {
   // ---- Sound: pulled from the mixer's ring by the audio callback ----
   let audio = null, audioBuffer = 0;
   function startAudio() {
+    startDecodings();
     if (audio) {
       if (audio.state === 'suspended') audio.resume();
       return;
@@ -527,63 +542,62 @@ Module.tessarilPage = (function () {
     for (let i = 0; i < fields.length; ++i) HEAP32[(out >> 2) + i] = fields[i];
   };
 
-  // ---- MP3: the browser's decoder at 44100 Hz stereo ----
-  // The browser decodes off the main thread: the site's MP3 files are fetched and start
-  // decoding the moment the page opens, beside the app's other downloads. The app starts once
-  // every decoding has finished, and the runtime's request for a file's samples then finds the
-  // finished decoding by the bytes' content, without waiting.
+  // ---- MP3: the browser's decoder at 44100 Hz stereo, beside the frames ----
+  // The runtime hands a music file's bytes over when the app adds it and takes the samples
+  // once the decoding has finished (music played before then starts when they are there).
+  // Decoding is the largest piece of work of a start and no sound plays before the player's
+  // first press anyway, so the decodings start only after the first frame has run (or at the
+  // first press): the first frame does not wait for them, nor share the cores with them.
   const decodings = new Map();  // content key: Promise of the decoding (null when it failed)
   const decoded = new Map();    // content key: the finished decoding, or null
+  const tickets = [null];       // a ticket (its index) names the content key it decodes
+  let allowDecoding = null;
+  const decodingAllowed = new Promise(function (resolve) { allowDecoding = resolve; });
   function contentKey(bytes) {
     let hash = 0x811c9dc5;
     for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
     return bytes.length + ':' + (hash >>> 0);
   }
-  // The decoding of `bytes`, started now, or the one the page's head already started on them
-  // (`early`), or the one running for the same content.
-  function decodeBytes(bytes, early) {
+  // The decoding of `bytes` (a copy is kept), started once decodings are allowed, or the one
+  // there already for the same content.
+  function decodeBytes(bytes) {
     const key = contentKey(bytes);
-    if (!decodings.has(key) && early) {
-      decodings.set(key, early);
-    } else if (!decodings.has(key)) {
-      const copy = bytes.slice().buffer;
-      const decoding = performance.now();
-      decodings.set(key, new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
-        .catch(function () { return null; })
-        .finally(function () { measureFrom('mp3 decoded ' + key, decoding); }));
-    }
-    const decoding = decodings.get(key).then(function (audio) {
-      decoded.set(key, audio);
-      return audio;
-    });
-    return decoding;
+    if (decodings.has(key)) return key;
+    const copy = bytes.slice().buffer;
+    decodings.set(key, decodingAllowed
+      .then(function () {
+        const decoding = performance.now();
+        return new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
+          .finally(function () { measureFrom('mp3 decoded ' + key, decoding); });
+      })
+      .catch(function () { return null; })
+      .then(function (audio) {
+        decoded.set(key, audio);
+        return audio;
+      }));
+    return key;
+  }
+  function startDecodings() {
+    if (!allowDecoding) return;
+    allowDecoding();
+    allowDecoding = null;
+    mark('mp3 decodings started');
   }
   // The music files the site lists lie beside the page under their asset paths, outside the
-  // packed data. The page's head fetched each one and started its decoding; the decodings are
-  // filed by content here, and the app starts only once the bytes are written into its file
-  // system at the same paths. A file that could not be downloaded is left out, so the runtime
-  // finds it missing just as it would on the desktop.
-  const listedMusic = new Set();
+  // packed data. The page's head fetched each one; the app starts once the bytes are written
+  // into its file system at the same paths. A file that could not be downloaded is left out,
+  // so the runtime finds it missing just as it would on the desktop.
   const musicDownloads = [];
   const early = window.tessarilEarlyMusic || {};
   for (const path of Object.keys(early)) {
-    listedMusic.add('/' + path);
-    const decoding = early[path].then(function (download) {
-      return download ? decodeBytes(download.bytes.subarray(0, MP3_READ_LIMIT), download.decoded)
-                      : null;
-    });
     const bytes = early[path].then(function (download) { return download ? download.bytes : null; });
-    musicDownloads.push({path: '/' + path, bytes: bytes, decoding: decoding});
+    musicDownloads.push({path: '/' + path, bytes: bytes});
   }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     if (musicDownloads.length === 0) return;
     addRunDependency('tessaril-music');
     Promise.all(musicDownloads.map(function (download) { return download.bytes; }))
-      .then(function (files) {
-        return Promise.all(musicDownloads.map(function (download) { return download.decoding; }))
-          .then(function () { return files; });
-      })
       .then(function (files) {
         files.forEach(function (bytes, i) {
           if (!bytes) return;
@@ -595,18 +609,24 @@ Module.tessarilPage = (function () {
       .catch(function (error) { console.warn('Tessaril: music could not be stored', error); })
       .finally(function () { removeRunDependency('tessaril-music'); });
   });
-  // The build keeps every MP3 file out of the packed data and lists it, so every one the
-  // runtime reads was decoded before the app started; other bytes find no decoding and make an
-  // empty sound, as undecodable bytes do on the desktop.
   Module.onRuntimeInitialized = function () {
     mark('runtime initialized');
   };
-  // The runtime asks for a file's decoding (its length in frames, or -1 when the browser
-  // cannot decode it), then has the samples written straight into the buffer it keeps them in.
+  // The runtime's side: a ticket for the bytes' decoding; then, each time it asks, the
+  // decoding's length in frames (-1 when the browser cannot decode the bytes, -2 while it
+  // decodes), and the samples written straight into the buffer it keeps them in.
+  const MP3_UNDER_WAY = -2, MP3_FAILED = -1;
   let decodedMusic = null;
-  page.decodedMp3 = function (data, size) {
-    decodedMusic = decoded.get(contentKey(HEAPU8.subarray(data, data + size))) || null;
-    return decodedMusic ? decodedMusic.length : -1;
+  page.startMp3 = function (data, size) {
+    tickets.push(decodeBytes(HEAPU8.subarray(data, data + size)));
+    return tickets.length - 1;
+  };
+  page.decodedMp3 = function (ticket) {
+    const key = tickets[ticket];
+    if (!decoded.has(key)) return MP3_UNDER_WAY;
+    decodedMusic = decoded.get(key);
+    tickets[ticket] = null;
+    return decodedMusic ? decodedMusic.length : MP3_FAILED;
   };
   // The first `frames` frames of that decoding as interleaved 16-bit stereo samples at `out`.
   page.takeMp3 = function (out, frames) {
@@ -728,8 +748,25 @@ Module.tessarilPage = (function () {
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, DOWNLOAD_KEEP_MS);
   }
+  // The offline copy (service worker), set up once the first frame has run; browsers offer
+  // workers only to secure contexts (https, or a server on this machine), and elsewhere the
+  // app plays as a plain page.
+  let workerAsked = false;
+  function setUpOfflineCopy() {
+    if (workerAsked) return;
+    workerAsked = true;
+    if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('Tessaril: the offline copy could not be set up', error);
+    });
+  }
+
   function afterFrames() {
     if (!started) return;
+    if (_tessaril_web_frame() >= 1) {
+      startDecodings();
+      setUpOfflineCopy();
+    }
     settleGifs();
     downloadRecording();
   }
