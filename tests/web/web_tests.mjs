@@ -702,6 +702,48 @@ async function subfolderAndFrame(browser) {
   }
 }
 
+// ---- A phone: the app's screen alone, filling the viewport, page buttons for the device ----
+const kPhoneViewports = [
+  { name: 'portrait phone', width: 390, height: 844, turn: true },
+  { name: 'landscape phone', width: 844, height: 390, turn: false },
+];
+const kScreenAspect = 480 / 320;
+async function phoneViewport(browser, site) {
+  for (const v of kPhoneViewports) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(String(e)));
+    await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: 3,
+      isMobile: true, hasTouch: true });
+    await openApp(browser, site.url, page);
+    await waitFrames(page, kMenuSettleFrames);
+    const fit = await page.evaluate(() => {
+      const box = document.getElementById('device').getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return { width: box.width, height: box.height, viewWidth: window.innerWidth,
+        stageHeight: stage.height, turn: !document.getElementById('turn-note').hidden,
+        bar: !document.getElementById('phone-bar').hidden };
+    });
+    check(`${v.name}: the app screen alone fills the viewport's width or height`,
+      Math.abs(fit.width / fit.height - kScreenAspect) < 0.01 &&
+      (Math.abs(fit.width - fit.viewWidth) < 1 || Math.abs(fit.height - fit.stageHeight) < 1),
+      JSON.stringify(fit));
+    check(`${v.name}: the device's buttons are on the page`, fit.bar);
+    check(`${v.name}: ${v.turn ? 'asks' : 'does not ask'} to be turned`, fit.turn === v.turn);
+    await page.screenshot({ path: join(work, `${v.name.replace(' ', '-')}.png`) });
+    const p = await pagePoint(page, kNewGame);
+    await page.touchscreen.tap(p.x, p.y);
+    const screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
+    check(`${v.name}: a real tap on New game opens the Ready screen`, screen === 'Ready', screen);
+    await page.tap('#home-button');
+    const ended = await page.waitForFunction(() => !document.getElementById('ended').hidden,
+      { timeout: kFrameWaitMs }).then(() => true, () => false);
+    check(`${v.name}: the page's home button ends the app as the skin's does`, ended);
+    check(`${v.name}: no page errors`, page.errors.length === 0, page.errors.join('\n  '));
+    await page.close();
+  }
+}
+
 // ---- Storage refused: one clear line, and a round plays with session-only scores ----
 const kStorageLine = 'Scores cannot be kept here: the browser does not let this page store ' +
   'them (a private window, or no room left). They last until the page is closed.';
@@ -749,6 +791,7 @@ try {
   await group('an update', () => updatedSite());
   await group('storage refused', () => storageRefused(shared.browser, site));
   await group('subfolder and frame', () => subfolderAndFrame(shared.browser));
+  await group('phone viewport', () => phoneViewport(shared.browser, site));
 } finally {
   await shared.close();
   site.close();

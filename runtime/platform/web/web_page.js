@@ -257,38 +257,97 @@ Module.tessarilPage = (function () {
     draw();
   }
 
+  // ---- Phones: the application screen alone ----
+  // A small touch screen shows the app's screen alone, as large as the viewport allows, with
+  // the device's home and rotate buttons as page buttons whose presses enter as the skin's own
+  // taps do. ?skin=1 shows the device anyway and ?skin=0 the screen alone on any browser.
+  const PHONE_LONGEST_SHORT_SIDE = 600;  // CSS pixels: a phone's screen is narrower than this
+  const skinParam = params.get('skin');
+  const phone = skinParam === '0' || (skinParam !== '1' &&
+      window.matchMedia('(pointer: coarse)').matches &&
+      Math.min(window.screen.width, window.screen.height) <= PHONE_LONGEST_SHORT_SIDE);
+  const PART_FIELDS = 8;
+  let partsBuffer = 0;
+  // The part of the window picture the page shows: the whole picture, or on a phone the
+  // application screen, with the home and rotate buttons' centres.
+  function view() {
+    if (!phone || !started) return {x: 0, y: 0, w: width, h: height};
+    if (!partsBuffer) partsBuffer = _malloc(PART_FIELDS * 4);
+    _tessaril_web_device_parts(partsBuffer);
+    const f = HEAP32.subarray(partsBuffer >> 2, (partsBuffer >> 2) + PART_FIELDS);
+    return {x: f[0], y: f[1], w: f[2], h: f[3], home: [f[4], f[5]], rotate: [f[6], f[7]]};
+  }
+  let shown = {x: 0, y: 0, w: 1, h: 1};
+
+  function tapPart(name) {
+    startAudio();
+    const at = view()[name];
+    if (!at) return;
+    deliver(function () {
+      _tessaril_web_pointer(POINTER_PRESS, at[0], at[1], 1);
+      _tessaril_web_pointer(POINTER_RELEASE, at[0], at[1], 1);
+    });
+  }
+  function setUpPhonePage() {
+    if (!phone) return;
+    document.body.classList.add('phone');
+    const bar = document.getElementById('phone-bar');
+    if (!bar) return;
+    bar.hidden = false;
+    document.getElementById('home-button').addEventListener('click', function () {
+      tapPart('home');
+    });
+    document.getElementById('rotate-button').addEventListener('click', function () {
+      tapPart('rotate');
+    });
+    const full = document.getElementById('fullscreen-button');
+    if (document.fullscreenEnabled && document.documentElement.requestFullscreen) {
+      full.hidden = false;
+      full.addEventListener('click', function () {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else document.documentElement.requestFullscreen().catch(function () {});
+      });
+    }
+  }
+
   function draw() {
     context.imageSmoothingEnabled = false;
     context.clearRect(0, 0, canvas.width, canvas.height);
-    context.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    context.drawImage(frameCanvas, shown.x, shown.y, shown.w, shown.h, 0, 0, canvas.width,
+                      canvas.height);
   }
 
   // Whole device pixels per window pixel where the window fits that way (crisp at any
   // devicePixelRatio, since the backing store is sized in device pixels); otherwise scaled
-  // down to fit.
+  // down to fit. A phone's screen fills the viewport's width or height, each canvas pixel
+  // taking the nearest picture pixel.
   function layout() {
+    if (!canvas) return;
+    shown = view();
     const ratio = window.devicePixelRatio || 1;
     const box = document.getElementById('stage').getBoundingClientRect();
     const availableWidth = Math.max(1, window.innerWidth - 2 * box.left);
     const availableHeight = Math.max(1, window.innerHeight - box.top -
         (document.body.scrollHeight - box.bottom));
-    const whole = Math.floor(Math.min(availableWidth * ratio / width,
-                                      availableHeight * ratio / height));
+    const whole = Math.floor(Math.min(availableWidth * ratio / shown.w,
+                                      availableHeight * ratio / shown.h));
     let cssWidth, cssHeight;
-    if (whole >= 1) {
-      canvas.width = width * whole;
-      canvas.height = height * whole;
+    if (whole >= 1 && !phone) {
+      canvas.width = shown.w * whole;
+      canvas.height = shown.h * whole;
       cssWidth = canvas.width / ratio;
       cssHeight = canvas.height / ratio;
     } else {
-      const scale = Math.min(availableWidth / width, availableHeight / height);
-      cssWidth = width * scale;
-      cssHeight = height * scale;
+      const scale = Math.min(availableWidth / shown.w, availableHeight / shown.h);
+      cssWidth = shown.w * scale;
+      cssHeight = shown.h * scale;
       canvas.width = Math.max(1, Math.round(cssWidth * ratio));
       canvas.height = Math.max(1, Math.round(cssHeight * ratio));
     }
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
+    const turn = document.getElementById('turn-note');
+    if (turn) turn.hidden = !(phone && shown.w > shown.h && window.innerHeight > window.innerWidth);
     if (image) draw();
     matchMedia('(resolution: ' + ratio + 'dppx)').addEventListener('change', layout, {once: true});
   }
@@ -296,14 +355,14 @@ Module.tessarilPage = (function () {
   // Window coordinates (x, y) of the device to the page's CSS pixels: the centre of that pixel.
   page.pagePoint = function (x, y) {
     const box = canvas.getBoundingClientRect();
-    return {x: box.left + (x + 0.5) * box.width / width,
-            y: box.top + (y + 0.5) * box.height / height};
+    return {x: box.left + (x - shown.x + 0.5) * box.width / shown.w,
+            y: box.top + (y - shown.y + 0.5) * box.height / shown.h};
   };
 
   function windowPoint(clientX, clientY) {
     const box = canvas.getBoundingClientRect();
-    return {x: Math.floor((clientX - box.left) * width / box.width),
-            y: Math.floor((clientY - box.top) * height / box.height)};
+    return {x: shown.x + Math.floor((clientX - box.left) * shown.w / box.width),
+            y: shown.y + Math.floor((clientY - box.top) * shown.h / box.height)};
   }
 
   function insideShape(p) {
@@ -432,6 +491,8 @@ Module.tessarilPage = (function () {
   let audio = null, audioBuffer = 0;
   function startAudio() {
     startDecodings();
+    // Music keeps playing with a phone's ringer switch off, where the browser allows it.
+    if (navigator.audioSession) navigator.audioSession.type = 'playback';
     if (audio) {
       if (audio.state === 'suspended') audio.resume();
       return;
@@ -771,6 +832,18 @@ Module.tessarilPage = (function () {
     downloadRecording();
   }
 
+  // Lets the page take its input and paint between runs of frames: a message to itself comes
+  // back as soon as the page is idle, where a chain of timeouts would be held back to 4 ms each.
+  const yieldChannel = new MessageChannel();
+  const yieldWaiters = [];
+  yieldChannel.port1.onmessage = function () { yieldWaiters.shift()(); };
+  function yieldToPage() {
+    return new Promise(function (resolve) {
+      yieldWaiters.push(resolve);
+      yieldChannel.port2.postMessage(0);
+    });
+  }
+
   function base64(bytes) {
     let text = '';
     const piece = 0x8000;
@@ -803,9 +876,7 @@ Module.tessarilPage = (function () {
         const ran = _tessaril_web_step();
         afterFrames();
         if (!ran) break;
-        if ((i + 1) % STEP_YIELD_FRAMES === 0) {
-          await new Promise(function (resolve) { setTimeout(resolve, 0); });
-        }
+        if ((i + 1) % STEP_YIELD_FRAMES === 0) await yieldToPage();
       }
       return _tessaril_web_frame();
     },
@@ -844,6 +915,8 @@ Module.tessarilPage = (function () {
       return;
     }
     started = true;
+    setUpPhonePage();
+    layout();
     if (page.query.paused) _tessaril_web_pause(1);
     window.tessaril = tessaril;
     flushPending();
