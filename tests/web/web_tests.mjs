@@ -198,6 +198,11 @@ async function realInput(browser, site) {
     check(`${input.name}: the main menu shows`, await screenOf(page) === 'MainMenu');
     await input.press(page, await pagePoint(page, kNewGame));
     check(`${input.name} on a button leaves the phone's keyboard down`, !await keyboardUp(page));
+    const output = await page.waitForFunction(() => window.Module.tessarilPage.audioOutput !==
+      'none', { timeout: kFrameWaitMs }).then(() => page.evaluate(() =>
+      window.Module.tessarilPage.audioOutput), () => 'none');
+    check(`${input.name}: the sound plays through an audio worklet (a secure context)`,
+      output === 'worklet', output);
     let screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
     check(`${input.name} on New game opens the Ready screen`, screen === 'Ready', `on ${screen}`);
     await waitFrames(page, kMenuSettleFrames);
@@ -744,6 +749,31 @@ async function phoneViewport(browser, site) {
   }
 }
 
+// ---- Without a secure context: no offline copy, the ScriptProcessor, and the game plays ----
+// The site under a name of its own that resolves to this machine: plain http from another host
+// as far as the browser knows.
+const kInsecureHost = 'plain-http.test';
+async function insecureContext(site) {
+  const port = new URL(site.url).port;
+  const fresh = await launchBrowser(undefined, [
+    `--host-resolver-rules=MAP ${kInsecureHost} 127.0.0.1`, '--disable-features=HttpsUpgrades']);
+  try {
+    const page = await openApp(fresh.browser, `http://${kInsecureHost}:${port}/`);
+    await waitFrames(page, kMenuSettleFrames);
+    const p = await pagePoint(page, kNewGame);
+    await page.mouse.click(p.x, p.y);
+    const screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
+    check('plain http: a real click on New game opens the Ready screen', screen === 'Ready', screen);
+    const seen = await page.evaluate(() => ({ secure: window.isSecureContext,
+      worker: 'serviceWorker' in navigator, output: window.Module.tessarilPage.audioOutput }));
+    check('plain http: no secure context, no offline copy, sound through the ScriptProcessor',
+      !seen.secure && !seen.worker && seen.output === 'script processor', JSON.stringify(seen));
+    check('plain http: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+  } finally {
+    await fresh.close();
+  }
+}
+
 // ---- Storage refused: one clear line, and a round plays with session-only scores ----
 const kStorageLine = 'Scores cannot be kept here: the browser does not let this page store ' +
   'them (a private window, or no room left). They last until the page is closed.';
@@ -792,6 +822,7 @@ try {
   await group('storage refused', () => storageRefused(shared.browser, site));
   await group('subfolder and frame', () => subfolderAndFrame(shared.browser));
   await group('phone viewport', () => phoneViewport(shared.browser, site));
+  await group('plain http', () => insecureContext(site));
 } finally {
   await shared.close();
   site.close();

@@ -488,7 +488,73 @@ Module.tessarilPage = (function () {
   }
 
   // ---- Sound: pulled from the mixer's ring by the audio callback ----
+  // In a secure context an AudioWorklet plays the sound on the browser's audio thread: it asks
+  // the page for the next chunk whenever it holds fewer than OUTPUT_CHUNKS_AHEAD, and the page
+  // pulls that chunk from the mixer's ring. Elsewhere (no worklets outside secure contexts) a
+  // ScriptProcessor pulls the chunks itself. Either way the ring, the capture and the delay
+  // bound are the mixer's; only the last hop to the speaker differs.
+  const OUTPUT_CHUNKS_AHEAD = 2;
+  const WORKLET_SOURCE = `
+    class TessarilOutput extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.chunks = [];
+        this.at = 0;
+        this.asked = 0;
+        this.port.onmessage = (e) => { this.asked--; this.chunks.push(e.data); };
+        this.ask();
+      }
+      ask() {
+        while (this.chunks.length + this.asked < ${OUTPUT_CHUNKS_AHEAD}) {
+          this.asked++;
+          this.port.postMessage(0);
+        }
+      }
+      process(inputs, outputs) {
+        const left = outputs[0][0], right = outputs[0][1];
+        for (let i = 0; i < left.length; ++i) {
+          const chunk = this.chunks[0];
+          if (!chunk) { left[i] = 0; right[i] = 0; continue; }
+          left[i] = chunk[2 * this.at];
+          right[i] = chunk[2 * this.at + 1];
+          if (2 * ++this.at >= chunk.length) { this.chunks.shift(); this.at = 0; }
+        }
+        this.ask();
+        return true;
+      }
+    }
+    registerProcessor('tessaril-output', TessarilOutput);`;
   let audio = null, audioBuffer = 0;
+  page.audioOutput = 'none';  // which path the sound takes: 'worklet' or 'script processor'
+  function pullChunk() {
+    _tessaril_web_audio_pull(audioBuffer, AUDIO_CHUNK);
+    return HEAPF32.subarray(audioBuffer >> 2, (audioBuffer >> 2) + AUDIO_CHUNK * 2);
+  }
+  function playThroughWorklet() {
+    const url = URL.createObjectURL(new Blob([WORKLET_SOURCE], {type: 'text/javascript'}));
+    return audio.audioWorklet.addModule(url).then(function () {
+      URL.revokeObjectURL(url);
+      const node = new AudioWorkletNode(audio, 'tessaril-output',
+                                        {numberOfInputs: 0, outputChannelCount: [2]});
+      node.port.onmessage = function () { node.port.postMessage(pullChunk().slice()); };
+      node.connect(audio.destination);
+      page.audioOutput = 'worklet';
+    });
+  }
+  function playThroughScriptProcessor() {
+    const node = audio.createScriptProcessor(AUDIO_CHUNK, 0, 2);
+    node.onaudioprocess = function (e) {
+      const left = e.outputBuffer.getChannelData(0);
+      const right = e.outputBuffer.getChannelData(1);
+      const samples = pullChunk();
+      for (let i = 0; i < left.length; ++i) {
+        left[i] = samples[2 * i];
+        right[i] = samples[2 * i + 1];
+      }
+    };
+    node.connect(audio.destination);
+    page.audioOutput = 'script processor';
+  }
   function startAudio() {
     startDecodings();
     // Music keeps playing with a phone's ringer switch off, where the browser allows it.
@@ -501,19 +567,14 @@ Module.tessarilPage = (function () {
     if (!Context) return;
     audio = new Context({sampleRate: AUDIO_RATE});
     audioBuffer = _malloc(AUDIO_CHUNK * 2 * 4);
-    const node = audio.createScriptProcessor(AUDIO_CHUNK, 0, 2);
-    node.onaudioprocess = function (e) {
-      const left = e.outputBuffer.getChannelData(0);
-      const right = e.outputBuffer.getChannelData(1);
-      const frames = left.length;
-      _tessaril_web_audio_pull(audioBuffer, frames);
-      const samples = HEAPF32.subarray(audioBuffer >> 2, (audioBuffer >> 2) + frames * 2);
-      for (let i = 0; i < frames; ++i) {
-        left[i] = samples[2 * i];
-        right[i] = samples[2 * i + 1];
-      }
-    };
-    node.connect(audio.destination);
+    if (window.isSecureContext && audio.audioWorklet && window.AudioWorkletNode) {
+      playThroughWorklet().catch(function (error) {
+        console.warn('Tessaril: the audio worklet could not start', error);
+        playThroughScriptProcessor();
+      });
+    } else {
+      playThroughScriptProcessor();
+    }
     const report = function () { _tessaril_web_audio_running(audio.state === 'running' ? 1 : 0); };
     audio.addEventListener('statechange', report);
     report();
