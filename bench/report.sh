@@ -170,7 +170,9 @@ echo
 cat "$here/web-notes.md"
 echo
 web_size=$(echo "$web" | sed -n 's/^- the game.s site.*, \([0-9]*\) KB gzipped file by file.*/\1/p')
-web_start=$(echo "$web" | sed -n 's/.*first frame after .*(median \([0-9.]*\) ms.*/\1/p')
+web_start=$(echo "$web" | sed -n 's/^- cold start.*first frame after .*(median \([0-9.]*\) ms.*/\1/p')
+web_repeat=$(echo "$web" | sed -n 's/^- repeat visit.*first frame after .*(median \([0-9.]*\) ms.*/\1/p')
+web_round=$(echo "$web" | sed -n 's/.*round ratio \([0-9.]*\).*/\1/p')
 web_ratio=$(echo "$web" | sed -n 's/.*ratio of the least times \([0-9.]*\).*/\1/p')
 web_rate=$(echo "$web" | sed -n 's/.*frames, \([0-9.]*\) frames a second.*/\1/p')
 web_late=$(echo "$web" | sed -n 's/.*, \([0-9.]*\) in 100 (target 30.*/\1/p')
@@ -200,8 +202,10 @@ echo "| GIF: file size, ours / libimagequant's (round, menu) | ≤ 1.10 | $gif_r
 echo "| GIF: a frame of the round, process CPU | ≤ libimagequant's $gif_frame_before ms (one thread) | $gif_frame | $(verdict "${gif_frame% ms} <= $gif_frame_before") |"
 echo "| GIF: frames where a still pixel changes colour | none | $gif_changed | $(verdict "$gif_changed == 0") |"
 echo "| web: the game's site, gzipped | ≤ 4 MB | $web_size KB | $(verdict "$web_size <= 4096") |"
-echo "| web: cold start to the first frame | ≤ 1.5 s | $web_start ms (median) | $(verdict "$web_start <= 1500") |"
+echo "| web: cold start to the first frame | ≤ 1.2 s | $web_start ms (median) | $(verdict "$web_start <= 1200") |"
+echo "| web: repeat visit to the first frame | ≤ 0.5 s | $web_repeat ms (median) | $(verdict "$web_repeat <= 500") |"
 echo "| web: busiest frame, page / desktop | ≤ 1.5 | $web_ratio | $(verdict "$web_ratio <= 1.5") |"
+echo "| web: replayed round per frame, page / desktop | ≤ 3 | $web_round | $(verdict "$web_round <= 3") |"
 echo "| web: visible page's pace | 30 a second, ≤ 1 late in 100 | $web_rate a second, $web_late late in 100 | $(verdict "$web_late <= 1 && $web_rate >= 29.7") |"
 echo
 cat "$here/report-notes.md"

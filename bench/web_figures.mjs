@@ -1,17 +1,20 @@
-// The web edition's figures in headless chromium: cold start to the first frame, the busiest
-// frame of a round against the desktop's, and the frame rate and late frames of a visible page.
+// The web edition's figures in headless chromium: cold and repeat start to the first frame, the
+// busiest frame of a round and a whole replayed round against the desktop's, and the frame rate
+// and late frames of a visible page.
 // Prints Markdown lines; bench/web_figures.sh adds the site's size and the heading.
 //
-// Usage: node web_figures.mjs SITE_DIR FRAME_STEP_BENCH FOLDER JOURNAL FRAME
+// Usage: node web_figures.mjs SITE_DIR FRAME_STEP_BENCH FOLDER JOURNAL FRAME CAKELINE ROUND_JOURNAL
 // (WEB_NODE_MODULES names the folder npm ci ran in, see tests/web/setup.sh.)
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { launchBrowser, openApp, serveSite, stepTo } from '../tests/web/lib/browser.mjs';
 
-const [siteDir, stepBench, folder, journalFile, frameArg] = process.argv.slice(2);
+const [siteDir, stepBench, folder, journalFile, frameArg, cakeline, roundJournal] =
+  process.argv.slice(2);
 const busyFrame = Number(frameArg);
 const kColdRuns = 5;
 const kBusyRuns = 7;
+const kRoundRuns = 3;
 const kPaceSeconds = 20;
 const kFrameMs = 33;
 // A frame shown more than half a frame after the one before it was due is late.
@@ -39,30 +42,47 @@ function stampFirstFrame() {
   requestAnimationFrame(look);
 }
 
+// Opens the site in a new page of BROWSER and waits for its first frame; the stamps.
+async function firstFrameOf(browser, url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(stampFirstFrame);
+  await openApp(browser, url, page);
+  await page.waitForFunction(() => window.figureStamps.firstFrame !== undefined,
+    { timeout: 60000 });
+  return page;
+}
+
 async function coldStart(site) {
   const started = [];
   const first = [];
+  const repeat = [];
   const steps = [];
   for (let run = 0; run < kColdRuns; run += 1) {
     // A fresh browser and profile each time: nothing of the site is cached.
     const fresh = await launchBrowser();
     try {
-      const page = await fresh.browser.newPage();
-      await page.evaluateOnNewDocument(stampFirstFrame);
-      await openApp(fresh.browser, site.url, page);
-      await page.waitForFunction(() => window.figureStamps.firstFrame !== undefined,
-        { timeout: 60000 });
+      const page = await firstFrameOf(fresh.browser, site.url);
       const s = await page.evaluate(() => window.figureStamps);
       started.push(s.started);
       first.push(s.firstFrame);
       steps.push(await page.evaluate(startupSteps));
+      // A repeat visit, served by the page's own offline copy once it is in place.
+      await page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+        (await caches.keys()).length > 0, { timeout: 60000, polling: 100 });
+      await page.close();
+      const again = await firstFrameOf(fresh.browser, site.url);
+      repeat.push(await again.evaluate(() => window.figureStamps.firstFrame));
+      await again.close();
     } finally {
       await fresh.close();
     }
   }
   console.log(`- cold start (fresh profile, local server), ${kColdRuns} runs: app started after ` +
     `${started.map(ms).join(', ')}; first frame after ${first.map(ms).join(', ')} ` +
-    `(median ${ms(median(first))}; target at most 1500 ms)`);
+    `(median ${ms(median(first))}; target at most 1200 ms)`);
+  console.log(`- repeat visit (the same profile, served by the page's offline copy), ` +
+    `${kColdRuns} runs: first frame after ${repeat.map(ms).join(', ')} (median ` +
+    `${ms(median(repeat))}; target at most 500 ms)`);
   const names = Object.keys(steps[0]).sort((a, b) => steps[0][a][1] - steps[0][b][1]);
   console.log('- where a cold start\'s time goes (medians of the runs, ms from the start of ' +
     'navigation, from when to when):');
@@ -126,6 +146,41 @@ async function busiestFrame(browser, site) {
     `times ${ratio.toFixed(2)} (target at most 1.5)`);
 }
 
+// A whole replayed round: the page with its clock stopped steps through a long journal (a
+// level played to the next and quit) with step(n), timed around the call; the desktop replays
+// it headless, and its time with the same journal to frame 0 (start-up) is taken off. Per
+// frame, least of the runs.
+async function replayedRound(browser, site) {
+  const journal = readFileSync(roundJournal, 'utf8');
+  const frames = Number(/^# frames (\d+)/m.exec(journal)?.[1] ?? 0) ||
+    Math.max(...journal.split('\n').filter((l) => /^\d/.test(l))
+      .map((l) => Number(l.split(' ')[0]))) + 60;
+  const timed = (args) => {
+    const start = process.hrtime.bigint();
+    execFileSync(cakeline, ['--headless', '--folder', folder, ...args]);
+    return Number(process.hrtime.bigint() - start) / 1e6;
+  };
+  const web = [];
+  const desktop = [];
+  for (let run = 0; run < kRoundRuns; run += 1) {
+    desktop.push((timed(['--replay', roundJournal, '--frames', String(frames)]) -
+      timed(['--replay', roundJournal, '--frames', '0'])) / frames);
+    const page = await openApp(browser, `${site.url}?paused=1`);
+    await page.evaluate((t) => window.tessaril.journal(t), journal);
+    web.push(await page.evaluate(async (n) => {
+      const start = performance.now();
+      await window.tessaril.step(n);
+      return (performance.now() - start) / n;
+    }, frames));
+    await page.close();
+  }
+  console.log(`- a whole replayed round (${frames} frames of ` +
+    `tests/journeys/level_to_next_and_quit.journal), ` +
+    `${kRoundRuns} runs: the page's step(n) least ${ms2(least(web))} a frame, the desktop ` +
+    `headless least ${ms2(least(desktop))} a frame; round ratio ${(least(web) /
+    least(desktop)).toFixed(2)} (target at most 3)`);
+}
+
 // The frame rate of a visible page playing the busy round: every animation frame the page's
 // frame count is noted with the time; a frame is late when more than one frame ran in one
 // animation frame (a catch-up) or when it came more than 1.5 frame periods after the last.
@@ -169,6 +224,7 @@ try {
   const shared = await launchBrowser();
   try {
     await busiestFrame(shared.browser, site);
+    await replayedRound(shared.browser, site);
     await pace(shared.browser, site);
   } finally {
     await shared.close();

@@ -51,7 +51,8 @@ endforeach()
 # For building apps for the browser (emcmake cmake): the package then compiles the runtime with
 # its browser backend from these sources, with the skin drawn by this build.
 set(TESSARIL_WEB_SOURCE_DIR ${CMAKE_INSTALL_DATADIR}/tessaril/web-source)
-install(FILES ${CMAKE_SOURCE_DIR}/cmake/TessarilWeb.cmake DESTINATION ${TESSARIL_CMAKE_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/TessarilWeb.cmake ${CMAKE_SOURCE_DIR}/cmake/TessarilWebWorker.cmake
+  DESTINATION ${TESSARIL_CMAKE_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/runtime/ DESTINATION ${TESSARIL_WEB_SOURCE_DIR}/runtime
   FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.inc" PATTERN "*.js" PATTERN "*.html"
   PATTERN "sdl" EXCLUDE PATTERN "linux" EXCLUDE PATTERN "main.cpp" EXCLUDE)

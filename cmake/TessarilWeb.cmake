@@ -5,11 +5,15 @@
 #     backend and its codecs), `tessaril_web_host` (the app's `main` in the page) and
 #     `tessaril_web`, which links all three.
 #   tessaril_add_web_app(<name> SOURCES <files...> ASSETS <folder> OUTPUT_DIRECTORY <folder>
-#                        [TITLE <text>] [HELP <text>] [FONTS <font files...>])
+#                        [TITLE <text>] [SHORT_NAME <text>] [HELP <text>]
+#                        [FONTS <font files...>] [ICON_192 <png>] [ICON_512 <png>])
 #     builds the app as a static site in OUTPUT_DIRECTORY: index.html, index.js, index.wasm,
 #     index.data (the Assets folder but its MP3 files), Assets/ (the MP3 files, which the page
 #     fetches and starts decoding the moment it opens) and fonts/ (the native-font files the
-#     app may use). Any plain static web server can serve the folder.
+#     app may use), sw.js (the worker that keeps the app's files for offline play, named by a
+#     version made from their contents) and, with the icons, manifest.webmanifest and icons/
+#     (the app installs on phones and desktops). Any plain static web server can serve the
+#     folder, in any subfolder: every address in it is relative.
 include_guard(GLOBAL)
 
 set(TESSARIL_WEB_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -68,9 +72,13 @@ function(tessaril_web_runtime)
 endfunction()
 
 function(tessaril_add_web_app name)
-  cmake_parse_arguments(ARG "" "ASSETS;OUTPUT_DIRECTORY;TITLE;HELP" "SOURCES;FONTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ASSETS;OUTPUT_DIRECTORY;TITLE;SHORT_NAME;HELP;ICON_192;ICON_512"
+    "SOURCES;FONTS" ${ARGN})
   if(NOT ARG_TITLE)
     set(ARG_TITLE ${name})
+  endif()
+  if(NOT ARG_SHORT_NAME)
+    set(ARG_SHORT_NAME ${name})
   endif()
   if(NOT ARG_HELP)
     set(ARG_HELP "Press and drag with the mouse or a finger; type on the keyboard.")
@@ -95,6 +103,11 @@ function(tessaril_add_web_app name)
   string(REPLACE "&" "&amp;" WEB_MUSIC "${WEB_MUSIC}")
   string(REPLACE "\"" "&quot;" WEB_MUSIC "${WEB_MUSIC}")
   string(REPLACE "<" "&lt;" WEB_MUSIC "${WEB_MUSIC}")
+  set(WEB_HEAD_EXTRA "")
+  if(ARG_ICON_192 AND ARG_ICON_512)
+    tessaril_web_manifest(${ARG_OUTPUT_DIRECTORY} "${ARG_TITLE}" "${ARG_SHORT_NAME}")
+    set(WEB_HEAD_EXTRA "<link rel=\"manifest\" href=\"manifest.webmanifest\">\n<link rel=\"apple-touch-icon\" href=\"icons/icon-192.png\">")
+  endif()
   set(shell ${CMAKE_CURRENT_BINARY_DIR}/${name}_shell.html)
   configure_file(${page_dir}/web_shell.html ${shell} @ONLY)
 
@@ -132,4 +145,42 @@ function(tessaril_add_web_app name)
       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${fonts} ${ARG_OUTPUT_DIRECTORY}/fonts
       VERBATIM)
   endif()
+  if(ARG_ICON_192 AND ARG_ICON_512)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIRECTORY}/icons
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARG_ICON_192}
+        ${ARG_OUTPUT_DIRECTORY}/icons/icon-192.png
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ARG_ICON_512}
+        ${ARG_OUTPUT_DIRECTORY}/icons/icon-512.png
+      VERBATIM)
+  endif()
+  # Last: the offline worker lists the files above and takes its version from their contents.
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DSITE=${ARG_OUTPUT_DIRECTORY} -DAPP=${name}
+      -DTEMPLATE=${page_dir}/web_worker.js -P ${TESSARIL_WEB_CMAKE_DIR}/TessarilWebWorker.cmake
+    VERBATIM)
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${page_dir}/web_worker.js)
+endfunction()
+
+# The web app manifest: the name, the icons, a window of its own once installed, the page's
+# colours. Written at configure time into the site folder.
+function(tessaril_web_manifest folder title short_name)
+  foreach(var title short_name)
+    string(REPLACE "\\" "\\\\" ${var} "${${var}}")
+    string(REPLACE "\"" "\\\"" ${var} "${${var}}")
+  endforeach()
+  file(CONFIGURE OUTPUT ${folder}/manifest.webmanifest @ONLY CONTENT [=[{
+  "name": "@title@",
+  "short_name": "@short_name@",
+  "start_url": "./",
+  "scope": "./",
+  "display": "standalone",
+  "background_color": "#2b2f36",
+  "theme_color": "#2b2f36",
+  "icons": [
+    {"src": "icons/icon-192.png", "sizes": "192x192", "type": "image/png"},
+    {"src": "icons/icon-512.png", "sizes": "512x512", "type": "image/png"}
+  ]
+}
+]=])
 endfunction()

@@ -182,3 +182,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tessaril_web_finished_recording() {
   g_text = tessaril::TakeFinishedRecording();
   return g_text.c_str();
 }
+
+// Where the page finds the device's parts in the window picture, for a phone's page that shows
+// the application screen alone: `out` receives the screen's left, top, width and height, then
+// the centres of the home and rotate buttons (a press there is the skin's own tap).
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaril_web_device_parts(int* out) {
+  const tessaril::DeviceGeometry& g = tessaril::CurrentGeometry();
+  const int parts[] = {g.screen.x,
+                       g.screen.y,
+                       g.screen.width,
+                       g.screen.height,
+                       g.home.x + g.home.width / 2,
+                       g.home.y + g.home.height / 2,
+                       g.rotateX,
+                       g.rotateY};
+  for (int i = 0; i < static_cast<int>(sizeof parts / sizeof parts[0]); ++i) out[i] = parts[i];
+}

@@ -108,6 +108,15 @@ bool ResolveFontFile(const char* faceName, FontFile* out);
 bool DecodeMp3(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
                std::size_t stepBytes, std::vector<std::uint8_t>* pcm);
 
+// Decoding beside the frames, for a platform whose decoder works apart from the app's thread
+// (the browser's): starts decoding the bytes and returns a ticket, or 0 when the platform
+// decodes only at once (DecodeMp3 then does it). The bytes may go once the call returns.
+int StartMp3Decoding(const std::uint8_t* data, std::size_t size);
+// False while the ticket's decoding is under way. Once it has finished: true, with `pcm` holding
+// its samples cut before `maxBytes` as DecodeMp3 cuts them (empty when the bytes could not be
+// decoded). A ticket's samples are taken once.
+bool TakeDecodedMp3(int ticket, std::size_t maxBytes, std::vector<std::uint8_t>* pcm);
+
 // ---- Audio output ------------------------------------------------------------------------------
 
 // Effect channels play 22050 Hz mono 16-bit PCM; each started effect gets the output's own

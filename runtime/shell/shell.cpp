@@ -93,6 +93,7 @@ void ExitPath() {
 void RunFrame() {
   RuntimeRecord& record = Record();
   SoundReleaseFinished();
+  MusicTakeDecoded();
   ++record.frameCounter;
   g_shell.clock.Advance(record.backend->Milliseconds());
   ClearScreen();

@@ -7,6 +7,9 @@ namespace tessaril {
 bool SoundInit();
 // Frees the channels whose effect has stopped playing (start of every frame).
 void SoundReleaseFinished();
+// Starts the music that waits for its samples once the platform has decoded them (start of
+// every frame).
+void MusicTakeDecoded();
 // Releases every channel's buffer and the output.
 void SoundExit();
 

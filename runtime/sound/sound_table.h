@@ -16,6 +16,7 @@ struct SoundEntry {
   bool hasData = false;           // a decoded block is present
   std::vector<std::uint8_t> pcm;  // signed 16-bit little-endian samples; size is the length
   int channel = 0;                // effect channel playing this sound, or 0
+  int lateDecoding = 0;           // the platform's ticket while `pcm` is still being decoded
 };
 
 // Empties every entry and sets the next handle back to 1.

@@ -5,9 +5,9 @@
 //
 // Usage: node web_tests.mjs SITE_DIR CAKELINE HELLO SOURCE_DIR WORK_DIR GIF_COMPARE
 // (WEB_NODE_MODULES names the folder npm ci ran in, see setup.sh.)
-import { spawnSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import {
-  existsSync, mkdirSync, readdirSync, readFileSync, symlinkSync, writeFileSync,
+  cpSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync,
 } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { launchBrowser, openApp, serveSite, stepTo } from './lib/browser.mjs';
@@ -198,6 +198,11 @@ async function realInput(browser, site) {
     check(`${input.name}: the main menu shows`, await screenOf(page) === 'MainMenu');
     await input.press(page, await pagePoint(page, kNewGame));
     check(`${input.name} on a button leaves the phone's keyboard down`, !await keyboardUp(page));
+    const output = await page.waitForFunction(() => window.Module.tessarilPage.audioOutput !==
+      'none', { timeout: kFrameWaitMs }).then(() => page.evaluate(() =>
+      window.Module.tessarilPage.audioOutput), () => 'none');
+    check(`${input.name}: the sound plays through an audio worklet (a secure context)`,
+      output === 'worklet', output);
     let screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
     check(`${input.name} on New game opens the Ready screen`, screen === 'Ready', `on ${screen}`);
     await waitFrames(page, kMenuSettleFrames);
@@ -529,6 +534,274 @@ async function gifRecordings(browser, site) {
   await page.close();
 }
 
+// ---- The offline copy: a visit, the server gone, the game plays and keeps its scores ----
+// Each of these serves a copy of the site of its own, so that its server can be stopped or the
+// copy changed as a new build would change it.
+const kWorkerWaitMs = 60000;
+function siteCopy(name) {
+  const dir = join(work, name);
+  rmSync(dir, { recursive: true, force: true });
+  cpSync(siteDir, dir, { recursive: true });
+  return dir;
+}
+// The cache the site's worker names (its build's version), read from the copy's sw.js.
+function workerCache(dir) {
+  const text = readText(join(dir, 'sw.js'));
+  const prefix = /const CACHE_PREFIX = '([^']+)'/.exec(text)[1];
+  return prefix + /const CACHE = CACHE_PREFIX \+ '([^']+)'/.exec(text)[1];
+}
+// Waits until the page is controlled by the site's worker and the cache NAME is the only cache
+// of the game, holding every file the worker lists.
+async function offlineCopyReady(page, name) {
+  await page.waitForFunction(async (want) => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = (await caches.keys()).filter((n) => n.startsWith('tessaril-cakeline-'));
+    if (names.length !== 1 || names[0] !== want) return false;
+    const held = await (await caches.open(want)).keys();
+    return held.length >= 10;
+  }, { timeout: kWorkerWaitMs, polling: 200 }, name);
+}
+// The high-score journey replayed to its end in a paused page: the table it saves.
+async function playHighScoreJourney(page) {
+  const text = readText(join(journeys, 'new_high_score.journal'));
+  await page.evaluate((t) => window.tessaril.journal(t), text);
+  await stepTo(page, journalLength(text));
+  await page.evaluate(() => window.tessaril.documentsStored());
+  return JSON.parse(await page.evaluate(() => window.tessaril.state())).highScores;
+}
+async function highScoresShown(page) {
+  await page.evaluate((t) => window.tessaril.journal(t), `1 tap ${kHighScoreButton}\n`);
+  await stepTo(page, kHighScoresSettleFrames);
+  return JSON.parse(await page.evaluate(() => window.tessaril.state()));
+}
+function desktopHighScores() {
+  const journal = join(journeys, 'new_high_score.journal');
+  const folder = join(work, 'desktop', 'offline');
+  runHeadless(cakeline, folder, ['--replay', journal, '--frames',
+    String(journalLength(readText(journal))), '--state', 'end.json']);
+  return JSON.parse(readText(join(folder, 'end.json'))).highScores;
+}
+
+async function offlinePlay() {
+  const dir = siteCopy('offline-site');
+  const server = await serveSite(dir);
+  const fresh = await launchBrowser();
+  try {
+    let page = await openApp(fresh.browser, server.url);
+    await waitFrames(page, kMenuSettleFrames);
+    await offlineCopyReady(page, workerCache(dir));
+    check('offline: after one visit the worker holds the site', true);
+    server.close();
+    await new Promise((r) => setTimeout(r, 500));
+    const reached = await page.evaluate((u) => fetch(u, { cache: 'no-store' }).then(() => true,
+      () => false), `${server.url}sw.js`);
+    check('offline: the server is gone', !reached);
+    page = await openApp(fresh.browser, `${server.url}?paused=1`, page);
+    check('offline: the page starts with the server gone',
+      await page.evaluate(() => window.tessaril.frame()) === 0);
+    const table = await playHighScoreJourney(page);
+    const want = desktopHighScores();
+    check('offline: the high-score journey ends with the desktop\'s table',
+      JSON.stringify(table) === JSON.stringify(want), JSON.stringify(table));
+    page = await openApp(fresh.browser, `${server.url}?paused=1`, page);
+    const after = await highScoresShown(page);
+    check('offline: after another reload the score is in the table',
+      after.screen === 'HighScores' && JSON.stringify(after.highScores) === JSON.stringify(want),
+      `${after.screen} ${JSON.stringify(after.highScores)}`);
+    await page.screenshot({ path: join(work, 'web-offline.png') });
+    check('offline: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+  } finally {
+    await fresh.close();
+    server.close();
+  }
+}
+
+// ---- An update: a changed build is taken on the next visits, its old cache goes ----
+const kChangedMark = '<meta name="tessaril-test-build" content="changed">';
+async function updatedSite() {
+  const dir = siteCopy('update-site');
+  const server = await serveSite(dir);
+  const fresh = await launchBrowser();
+  try {
+    let page = await openApp(fresh.browser, `${server.url}?paused=1`);
+    const oldCache = workerCache(dir);
+    const table = await playHighScoreJourney(page);
+    await page.evaluate(() => window.tessaril.resume());
+    await waitFrames(page, kMenuSettleFrames);
+    await offlineCopyReady(page, oldCache);
+    // A changed build: another page, and its worker made again as the build makes it.
+    const html = readText(join(dir, 'index.html'));
+    writeFileSync(join(dir, 'index.html'), html.replace('<head>', `<head>\n${kChangedMark}`));
+    execFileSync('cmake', [`-DSITE=${dir}`, '-DAPP=cakeline',
+      `-DTEMPLATE=${join(sourceDir, 'runtime/platform/web/web_worker.js')}`,
+      '-P', join(sourceDir, 'cmake/TessarilWebWorker.cmake')]);
+    const newCache = workerCache(dir);
+    check('update: the changed build names a cache of its own', newCache !== oldCache, newCache);
+    page = await openApp(fresh.browser, server.url, page);
+    await waitFrames(page, kMenuSettleFrames);
+    await offlineCopyReady(page, newCache);
+    page = await openApp(fresh.browser, `${server.url}?paused=1`, page);
+    check('update: the second visit runs the changed build', await page.evaluate(() =>
+      document.querySelector('meta[name="tessaril-test-build"]') !== null));
+    const names = await page.evaluate(() => caches.keys());
+    check('update: the old build\'s cache is gone', !names.includes(oldCache) &&
+      names.includes(newCache), names.join(', '));
+    const after = await highScoresShown(page);
+    check('update: the scores stay', JSON.stringify(after.highScores) === JSON.stringify(table),
+      JSON.stringify(after.highScores));
+    check('update: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+  } finally {
+    await fresh.close();
+    server.close();
+  }
+}
+
+// ---- In a subfolder of another site, and inside a frame of another page ----
+// A portal's own site: the game in games/cake/ (every address of the site is relative), and a
+// page of the portal that embeds the hello example in a frame. The first click into the frame
+// gives the app the keys.
+const kHelloNameField = [267, 213];  // window coordinates of the hello app's name field
+async function subfolderAndFrame(browser) {
+  const portal = join(work, 'portal');
+  rmSync(portal, { recursive: true, force: true });
+  mkdirSync(join(portal, 'games'), { recursive: true });
+  symlinkSync(siteDir, join(portal, 'games', 'cake'));
+  writeFileSync(join(portal, 'embed.html'), '<!doctype html><title>Portal</title>' +
+    '<p>A portal page</p><iframe id="game" src="games/cake/hello/" width="760" height="520">' +
+    '</iframe>');
+  const server = await serveSite(portal);
+  try {
+    const page = await openApp(browser, `${server.url}games/cake/`);
+    await waitFrames(page, kMenuSettleFrames);
+    const p = await pagePoint(page, kNewGame);
+    await page.mouse.click(p.x, p.y);
+    const screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
+    check('subfolder: a real click on New game opens the Ready screen', screen === 'Ready', screen);
+    check('subfolder: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+    await page.close();
+
+    const outer = await browser.newPage();
+    const errors = [];
+    outer.on('pageerror', (e) => errors.push(String(e)));
+    outer.on('response', (r) => {
+      if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) {
+        errors.push(`${r.status()} ${r.url()}`);
+      }
+    });
+    await outer.goto(`${server.url}embed.html`, { waitUntil: 'load' });
+    const frame = await (await outer.$('#game')).contentFrame();
+    await frame.waitForFunction(() => window.tessaril !== undefined, { timeout: kFrameWaitMs });
+    await frame.waitForFunction(() => window.tessaril.frame() > 5, { timeout: kFrameWaitMs });
+    const box = await (await outer.$('#game')).boundingBox();
+    const field = await frame.evaluate((x, y) => window.tessaril.pagePoint(x, y), ...kHelloNameField);
+    await outer.mouse.click(box.x + field.x, box.y + field.y);
+    await outer.keyboard.type('Ada');
+    await frame.waitForFunction(() => JSON.parse(window.tessaril.state()).name === 'Ada',
+      { timeout: kFrameWaitMs, polling: 50 }).catch(() => {});
+    const name = JSON.parse(await frame.evaluate(() => window.tessaril.state())).name;
+    check('frame: a real click and typed characters reach the app', name === 'Ada', `name '${name}'`);
+    check('frame: no page errors', errors.length === 0, errors.join('\n  '));
+    await outer.close();
+  } finally {
+    server.close();
+  }
+}
+
+// ---- A phone: the app's screen alone, filling the viewport, page buttons for the device ----
+const kPhoneViewports = [
+  { name: 'portrait phone', width: 390, height: 844, turn: true },
+  { name: 'landscape phone', width: 844, height: 390, turn: false },
+];
+const kScreenAspect = 480 / 320;
+async function phoneViewport(browser, site) {
+  for (const v of kPhoneViewports) {
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', (e) => page.errors.push(String(e)));
+    await page.setViewport({ width: v.width, height: v.height, deviceScaleFactor: 3,
+      isMobile: true, hasTouch: true });
+    await openApp(browser, site.url, page);
+    await waitFrames(page, kMenuSettleFrames);
+    const fit = await page.evaluate(() => {
+      const box = document.getElementById('device').getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return { width: box.width, height: box.height, viewWidth: window.innerWidth,
+        stageHeight: stage.height, turn: !document.getElementById('turn-note').hidden,
+        bar: !document.getElementById('phone-bar').hidden };
+    });
+    check(`${v.name}: the app screen alone fills the viewport's width or height`,
+      Math.abs(fit.width / fit.height - kScreenAspect) < 0.01 &&
+      (Math.abs(fit.width - fit.viewWidth) < 1 || Math.abs(fit.height - fit.stageHeight) < 1),
+      JSON.stringify(fit));
+    check(`${v.name}: the device's buttons are on the page`, fit.bar);
+    check(`${v.name}: ${v.turn ? 'asks' : 'does not ask'} to be turned`, fit.turn === v.turn);
+    await page.screenshot({ path: join(work, `${v.name.replace(' ', '-')}.png`) });
+    const p = await pagePoint(page, kNewGame);
+    await page.touchscreen.tap(p.x, p.y);
+    const screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
+    check(`${v.name}: a real tap on New game opens the Ready screen`, screen === 'Ready', screen);
+    await page.tap('#home-button');
+    const ended = await page.waitForFunction(() => !document.getElementById('ended').hidden,
+      { timeout: kFrameWaitMs }).then(() => true, () => false);
+    check(`${v.name}: the page's home button ends the app as the skin's does`, ended);
+    check(`${v.name}: no page errors`, page.errors.length === 0, page.errors.join('\n  '));
+    await page.close();
+  }
+}
+
+// ---- Without a secure context: no offline copy, the ScriptProcessor, and the game plays ----
+// The site under a name of its own that resolves to this machine: plain http from another host
+// as far as the browser knows.
+const kInsecureHost = 'plain-http.test';
+async function insecureContext(site) {
+  const port = new URL(site.url).port;
+  const fresh = await launchBrowser(undefined, [
+    `--host-resolver-rules=MAP ${kInsecureHost} 127.0.0.1`, '--disable-features=HttpsUpgrades']);
+  try {
+    const page = await openApp(fresh.browser, `http://${kInsecureHost}:${port}/`);
+    await waitFrames(page, kMenuSettleFrames);
+    const p = await pagePoint(page, kNewGame);
+    await page.mouse.click(p.x, p.y);
+    const screen = await waitForScreen(page, 'Ready').catch(() => screenOf(page));
+    check('plain http: a real click on New game opens the Ready screen', screen === 'Ready', screen);
+    const seen = await page.evaluate(() => ({ secure: window.isSecureContext,
+      worker: 'serviceWorker' in navigator, output: window.Module.tessarilPage.audioOutput }));
+    check('plain http: no secure context, no offline copy, sound through the ScriptProcessor',
+      !seen.secure && !seen.worker && seen.output === 'script processor', JSON.stringify(seen));
+    check('plain http: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+  } finally {
+    await fresh.close();
+  }
+}
+
+// ---- Storage refused: one clear line, and a round plays with session-only scores ----
+const kStorageLine = 'Scores cannot be kept here: the browser does not let this page store ' +
+  'them (a private window, or no room left). They last until the page is closed.';
+async function storageRefused(browser, site) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(String(e)));
+  await page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function () {
+      throw new DOMException('The user denied permission to access the database.',
+        'SecurityError');
+    };
+  });
+  await openApp(browser, `${site.url}?paused=1`, page);
+  const line = await page.evaluate(() => {
+    const note = document.getElementById('storage-note');
+    return note && !note.hidden ? note.textContent : null;
+  });
+  check('storage refused: the page says so in one line', line === kStorageLine, line);
+  await page.evaluate((t) => window.tessaril.journal(t),
+    `1 tap ${kNewGame.join(' ')}\n30 tap ${kPlay.join(' ')}\n`);
+  await stepTo(page, 60);
+  const state = JSON.parse(await page.evaluate(() => window.tessaril.state()));
+  check('storage refused: a round plays', state.screen === 'Round', state.screen);
+  check('storage refused: no page errors', page.errors.length === 0, page.errors.join('\n  '));
+  await page.close();
+}
+
 // ---- The run ----
 mkdirSync(work, { recursive: true });
 const site = await serveSite(siteDir);
@@ -544,6 +817,12 @@ try {
   await group('game capture', () => gameCapture(shared.browser, site));
   await group('broken music', () => brokenMusic(shared.browser, site));
   await group('GIF recordings', () => gifRecordings(shared.browser, site));
+  await group('offline play', () => offlinePlay());
+  await group('an update', () => updatedSite());
+  await group('storage refused', () => storageRefused(shared.browser, site));
+  await group('subfolder and frame', () => subfolderAndFrame(shared.browser));
+  await group('phone viewport', () => phoneViewport(shared.browser, site));
+  await group('plain http', () => insecureContext(site));
 } finally {
   await shared.close();
   site.close();

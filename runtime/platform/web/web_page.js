@@ -10,7 +10,6 @@ Module.tessarilPage = (function () {
   const DOUBLE_CLICK_SLOP = 4;
   const AUDIO_RATE = 44100;
   const AUDIO_CHUNK = 1024;  // frames per audio callback
-  const MP3_READ_LIMIT = 6000000;  // the runtime reads no more of a music file than this
   const STEP_YIELD_FRAMES = 20;
   const DOWNLOAD_KEEP_MS = 60000;  // how long a downloaded recording's address stays valid  // step(n) lets the page breathe every so many frames
   const FRAME_MS = 33;  // the runtime's frame period
@@ -66,10 +65,24 @@ Module.tessarilPage = (function () {
   // ---- Start-up: documents from the browser's storage, the journal to replay ----
   // The browser's storage starts opening while the app's files are still downloading (preInit
   // runs before they are there); reading the documents at preRun then finds it open.
+  // Storage that cannot be opened (a private window, a full quota, storage blocked for the
+  // site) leaves the app playing with its documents kept for this session only, and says so in
+  // one line on the page.
+  const STORAGE_REFUSED = 'Scores cannot be kept here: the browser does not let this page ' +
+      'store them (a private window, or no room left). They last until the page is closed.';
+  function storageRefused(error) {
+    if (page.storageRefused) return;
+    page.storageRefused = true;
+    console.warn('Tessaril: the browser\'s storage could not be opened', error);
+    const line = document.getElementById('storage-note');
+    if (!line) return;
+    line.textContent = STORAGE_REFUSED;
+    line.hidden = false;
+  }
   Module.preInit = Module.preInit || [];
   Module.preInit.push(function () {
     IDBFS.getDB('/Documents', function (error) {
-      if (error) console.warn('Tessaril: the browser\'s storage could not be opened', error);
+      if (error) storageRefused(error);
     });
   });
   Module.preRun = Module.preRun || [];
@@ -80,7 +93,7 @@ Module.tessarilPage = (function () {
     addRunDependency('tessaril-documents');
     const reading = performance.now();
     FS.syncfs(true, function (error) {
-      if (error) console.warn('Tessaril: stored documents could not be read', error);
+      if (error) storageRefused(error);
       measureFrom('documents read', reading);
       removeRunDependency('tessaril-documents');
     });
@@ -130,7 +143,7 @@ Module.tessarilPage = (function () {
   // issued: a reload right after leaves every file of that moment stored, not some of them.
   let storeQueued = false;
   page.storeDocuments = function () {
-    if (storeQueued) return;
+    if (storeQueued || page.storageRefused) return;
     storeQueued = true;
     storing++;
     queueMicrotask(storeNow);
@@ -244,38 +257,97 @@ Module.tessarilPage = (function () {
     draw();
   }
 
+  // ---- Phones: the application screen alone ----
+  // A small touch screen shows the app's screen alone, as large as the viewport allows, with
+  // the device's home and rotate buttons as page buttons whose presses enter as the skin's own
+  // taps do. ?skin=1 shows the device anyway and ?skin=0 the screen alone on any browser.
+  const PHONE_LONGEST_SHORT_SIDE = 600;  // CSS pixels: a phone's screen is narrower than this
+  const skinParam = params.get('skin');
+  const phone = skinParam === '0' || (skinParam !== '1' &&
+      window.matchMedia('(pointer: coarse)').matches &&
+      Math.min(window.screen.width, window.screen.height) <= PHONE_LONGEST_SHORT_SIDE);
+  const PART_FIELDS = 8;
+  let partsBuffer = 0;
+  // The part of the window picture the page shows: the whole picture, or on a phone the
+  // application screen, with the home and rotate buttons' centres.
+  function view() {
+    if (!phone || !started) return {x: 0, y: 0, w: width, h: height};
+    if (!partsBuffer) partsBuffer = _malloc(PART_FIELDS * 4);
+    _tessaril_web_device_parts(partsBuffer);
+    const f = HEAP32.subarray(partsBuffer >> 2, (partsBuffer >> 2) + PART_FIELDS);
+    return {x: f[0], y: f[1], w: f[2], h: f[3], home: [f[4], f[5]], rotate: [f[6], f[7]]};
+  }
+  let shown = {x: 0, y: 0, w: 1, h: 1};
+
+  function tapPart(name) {
+    startAudio();
+    const at = view()[name];
+    if (!at) return;
+    deliver(function () {
+      _tessaril_web_pointer(POINTER_PRESS, at[0], at[1], 1);
+      _tessaril_web_pointer(POINTER_RELEASE, at[0], at[1], 1);
+    });
+  }
+  function setUpPhonePage() {
+    if (!phone) return;
+    document.body.classList.add('phone');
+    const bar = document.getElementById('phone-bar');
+    if (!bar) return;
+    bar.hidden = false;
+    document.getElementById('home-button').addEventListener('click', function () {
+      tapPart('home');
+    });
+    document.getElementById('rotate-button').addEventListener('click', function () {
+      tapPart('rotate');
+    });
+    const full = document.getElementById('fullscreen-button');
+    if (document.fullscreenEnabled && document.documentElement.requestFullscreen) {
+      full.hidden = false;
+      full.addEventListener('click', function () {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else document.documentElement.requestFullscreen().catch(function () {});
+      });
+    }
+  }
+
   function draw() {
     context.imageSmoothingEnabled = false;
     context.clearRect(0, 0, canvas.width, canvas.height);
-    context.drawImage(frameCanvas, 0, 0, canvas.width, canvas.height);
+    context.drawImage(frameCanvas, shown.x, shown.y, shown.w, shown.h, 0, 0, canvas.width,
+                      canvas.height);
   }
 
   // Whole device pixels per window pixel where the window fits that way (crisp at any
   // devicePixelRatio, since the backing store is sized in device pixels); otherwise scaled
-  // down to fit.
+  // down to fit. A phone's screen fills the viewport's width or height, each canvas pixel
+  // taking the nearest picture pixel.
   function layout() {
+    if (!canvas) return;
+    shown = view();
     const ratio = window.devicePixelRatio || 1;
     const box = document.getElementById('stage').getBoundingClientRect();
     const availableWidth = Math.max(1, window.innerWidth - 2 * box.left);
     const availableHeight = Math.max(1, window.innerHeight - box.top -
         (document.body.scrollHeight - box.bottom));
-    const whole = Math.floor(Math.min(availableWidth * ratio / width,
-                                      availableHeight * ratio / height));
+    const whole = Math.floor(Math.min(availableWidth * ratio / shown.w,
+                                      availableHeight * ratio / shown.h));
     let cssWidth, cssHeight;
-    if (whole >= 1) {
-      canvas.width = width * whole;
-      canvas.height = height * whole;
+    if (whole >= 1 && !phone) {
+      canvas.width = shown.w * whole;
+      canvas.height = shown.h * whole;
       cssWidth = canvas.width / ratio;
       cssHeight = canvas.height / ratio;
     } else {
-      const scale = Math.min(availableWidth / width, availableHeight / height);
-      cssWidth = width * scale;
-      cssHeight = height * scale;
+      const scale = Math.min(availableWidth / shown.w, availableHeight / shown.h);
+      cssWidth = shown.w * scale;
+      cssHeight = shown.h * scale;
       canvas.width = Math.max(1, Math.round(cssWidth * ratio));
       canvas.height = Math.max(1, Math.round(cssHeight * ratio));
     }
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
+    const turn = document.getElementById('turn-note');
+    if (turn) turn.hidden = !(phone && shown.w > shown.h && window.innerHeight > window.innerWidth);
     if (image) draw();
     matchMedia('(resolution: ' + ratio + 'dppx)').addEventListener('change', layout, {once: true});
   }
@@ -283,14 +355,14 @@ Module.tessarilPage = (function () {
   // Window coordinates (x, y) of the device to the page's CSS pixels: the centre of that pixel.
   page.pagePoint = function (x, y) {
     const box = canvas.getBoundingClientRect();
-    return {x: box.left + (x + 0.5) * box.width / width,
-            y: box.top + (y + 0.5) * box.height / height};
+    return {x: box.left + (x - shown.x + 0.5) * box.width / shown.w,
+            y: box.top + (y - shown.y + 0.5) * box.height / shown.h};
   };
 
   function windowPoint(clientX, clientY) {
     const box = canvas.getBoundingClientRect();
-    return {x: Math.floor((clientX - box.left) * width / box.width),
-            y: Math.floor((clientY - box.top) * height / box.height)};
+    return {x: shown.x + Math.floor((clientX - box.left) * shown.w / box.width),
+            y: shown.y + Math.floor((clientY - box.top) * shown.h / box.height)};
   }
 
   function insideShape(p) {
@@ -319,6 +391,7 @@ Module.tessarilPage = (function () {
   function listenForInput() {
     canvas.addEventListener('pointerdown', function (e) {
       startAudio();
+      window.focus();  // inside another page's frame, the first click gives the app the keys
       if (activePointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
       const p = windowPoint(e.clientX, e.clientY);
       if (!insideShape(p)) return;
@@ -415,8 +488,77 @@ Module.tessarilPage = (function () {
   }
 
   // ---- Sound: pulled from the mixer's ring by the audio callback ----
+  // In a secure context an AudioWorklet plays the sound on the browser's audio thread: it asks
+  // the page for the next chunk whenever it holds fewer than OUTPUT_CHUNKS_AHEAD, and the page
+  // pulls that chunk from the mixer's ring. Elsewhere (no worklets outside secure contexts) a
+  // ScriptProcessor pulls the chunks itself. Either way the ring, the capture and the delay
+  // bound are the mixer's; only the last hop to the speaker differs.
+  const OUTPUT_CHUNKS_AHEAD = 2;
+  const WORKLET_SOURCE = `
+    class TessarilOutput extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.chunks = [];
+        this.at = 0;
+        this.asked = 0;
+        this.port.onmessage = (e) => { this.asked--; this.chunks.push(e.data); };
+        this.ask();
+      }
+      ask() {
+        while (this.chunks.length + this.asked < ${OUTPUT_CHUNKS_AHEAD}) {
+          this.asked++;
+          this.port.postMessage(0);
+        }
+      }
+      process(inputs, outputs) {
+        const left = outputs[0][0], right = outputs[0][1];
+        for (let i = 0; i < left.length; ++i) {
+          const chunk = this.chunks[0];
+          if (!chunk) { left[i] = 0; right[i] = 0; continue; }
+          left[i] = chunk[2 * this.at];
+          right[i] = chunk[2 * this.at + 1];
+          if (2 * ++this.at >= chunk.length) { this.chunks.shift(); this.at = 0; }
+        }
+        this.ask();
+        return true;
+      }
+    }
+    registerProcessor('tessaril-output', TessarilOutput);`;
   let audio = null, audioBuffer = 0;
+  page.audioOutput = 'none';  // which path the sound takes: 'worklet' or 'script processor'
+  function pullChunk() {
+    _tessaril_web_audio_pull(audioBuffer, AUDIO_CHUNK);
+    return HEAPF32.subarray(audioBuffer >> 2, (audioBuffer >> 2) + AUDIO_CHUNK * 2);
+  }
+  function playThroughWorklet() {
+    const url = URL.createObjectURL(new Blob([WORKLET_SOURCE], {type: 'text/javascript'}));
+    return audio.audioWorklet.addModule(url).then(function () {
+      URL.revokeObjectURL(url);
+      const node = new AudioWorkletNode(audio, 'tessaril-output',
+                                        {numberOfInputs: 0, outputChannelCount: [2]});
+      node.port.onmessage = function () { node.port.postMessage(pullChunk().slice()); };
+      node.connect(audio.destination);
+      page.audioOutput = 'worklet';
+    });
+  }
+  function playThroughScriptProcessor() {
+    const node = audio.createScriptProcessor(AUDIO_CHUNK, 0, 2);
+    node.onaudioprocess = function (e) {
+      const left = e.outputBuffer.getChannelData(0);
+      const right = e.outputBuffer.getChannelData(1);
+      const samples = pullChunk();
+      for (let i = 0; i < left.length; ++i) {
+        left[i] = samples[2 * i];
+        right[i] = samples[2 * i + 1];
+      }
+    };
+    node.connect(audio.destination);
+    page.audioOutput = 'script processor';
+  }
   function startAudio() {
+    startDecodings();
+    // Music keeps playing with a phone's ringer switch off, where the browser allows it.
+    if (navigator.audioSession) navigator.audioSession.type = 'playback';
     if (audio) {
       if (audio.state === 'suspended') audio.resume();
       return;
@@ -425,19 +567,14 @@ Module.tessarilPage = (function () {
     if (!Context) return;
     audio = new Context({sampleRate: AUDIO_RATE});
     audioBuffer = _malloc(AUDIO_CHUNK * 2 * 4);
-    const node = audio.createScriptProcessor(AUDIO_CHUNK, 0, 2);
-    node.onaudioprocess = function (e) {
-      const left = e.outputBuffer.getChannelData(0);
-      const right = e.outputBuffer.getChannelData(1);
-      const frames = left.length;
-      _tessaril_web_audio_pull(audioBuffer, frames);
-      const samples = HEAPF32.subarray(audioBuffer >> 2, (audioBuffer >> 2) + frames * 2);
-      for (let i = 0; i < frames; ++i) {
-        left[i] = samples[2 * i];
-        right[i] = samples[2 * i + 1];
-      }
-    };
-    node.connect(audio.destination);
+    if (window.isSecureContext && audio.audioWorklet && window.AudioWorkletNode) {
+      playThroughWorklet().catch(function (error) {
+        console.warn('Tessaril: the audio worklet could not start', error);
+        playThroughScriptProcessor();
+      });
+    } else {
+      playThroughScriptProcessor();
+    }
     const report = function () { _tessaril_web_audio_running(audio.state === 'running' ? 1 : 0); };
     audio.addEventListener('statechange', report);
     report();
@@ -527,63 +664,62 @@ Module.tessarilPage = (function () {
     for (let i = 0; i < fields.length; ++i) HEAP32[(out >> 2) + i] = fields[i];
   };
 
-  // ---- MP3: the browser's decoder at 44100 Hz stereo ----
-  // The browser decodes off the main thread: the site's MP3 files are fetched and start
-  // decoding the moment the page opens, beside the app's other downloads. The app starts once
-  // every decoding has finished, and the runtime's request for a file's samples then finds the
-  // finished decoding by the bytes' content, without waiting.
+  // ---- MP3: the browser's decoder at 44100 Hz stereo, beside the frames ----
+  // The runtime hands a music file's bytes over when the app adds it and takes the samples
+  // once the decoding has finished (music played before then starts when they are there).
+  // Decoding is the largest piece of work of a start and no sound plays before the player's
+  // first press anyway, so the decodings start only after the first frame has run (or at the
+  // first press): the first frame does not wait for them, nor share the cores with them.
   const decodings = new Map();  // content key: Promise of the decoding (null when it failed)
   const decoded = new Map();    // content key: the finished decoding, or null
+  const tickets = [null];       // a ticket (its index) names the content key it decodes
+  let allowDecoding = null;
+  const decodingAllowed = new Promise(function (resolve) { allowDecoding = resolve; });
   function contentKey(bytes) {
     let hash = 0x811c9dc5;
     for (let i = 0; i < bytes.length; ++i) hash = Math.imul(hash ^ bytes[i], 0x01000193);
     return bytes.length + ':' + (hash >>> 0);
   }
-  // The decoding of `bytes`, started now, or the one the page's head already started on them
-  // (`early`), or the one running for the same content.
-  function decodeBytes(bytes, early) {
+  // The decoding of `bytes` (a copy is kept), started once decodings are allowed, or the one
+  // there already for the same content.
+  function decodeBytes(bytes) {
     const key = contentKey(bytes);
-    if (!decodings.has(key) && early) {
-      decodings.set(key, early);
-    } else if (!decodings.has(key)) {
-      const copy = bytes.slice().buffer;
-      const decoding = performance.now();
-      decodings.set(key, new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
-        .catch(function () { return null; })
-        .finally(function () { measureFrom('mp3 decoded ' + key, decoding); }));
-    }
-    const decoding = decodings.get(key).then(function (audio) {
-      decoded.set(key, audio);
-      return audio;
-    });
-    return decoding;
+    if (decodings.has(key)) return key;
+    const copy = bytes.slice().buffer;
+    decodings.set(key, decodingAllowed
+      .then(function () {
+        const decoding = performance.now();
+        return new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
+          .finally(function () { measureFrom('mp3 decoded ' + key, decoding); });
+      })
+      .catch(function () { return null; })
+      .then(function (audio) {
+        decoded.set(key, audio);
+        return audio;
+      }));
+    return key;
+  }
+  function startDecodings() {
+    if (!allowDecoding) return;
+    allowDecoding();
+    allowDecoding = null;
+    mark('mp3 decodings started');
   }
   // The music files the site lists lie beside the page under their asset paths, outside the
-  // packed data. The page's head fetched each one and started its decoding; the decodings are
-  // filed by content here, and the app starts only once the bytes are written into its file
-  // system at the same paths. A file that could not be downloaded is left out, so the runtime
-  // finds it missing just as it would on the desktop.
-  const listedMusic = new Set();
+  // packed data. The page's head fetched each one; the app starts once the bytes are written
+  // into its file system at the same paths. A file that could not be downloaded is left out,
+  // so the runtime finds it missing just as it would on the desktop.
   const musicDownloads = [];
   const early = window.tessarilEarlyMusic || {};
   for (const path of Object.keys(early)) {
-    listedMusic.add('/' + path);
-    const decoding = early[path].then(function (download) {
-      return download ? decodeBytes(download.bytes.subarray(0, MP3_READ_LIMIT), download.decoded)
-                      : null;
-    });
     const bytes = early[path].then(function (download) { return download ? download.bytes : null; });
-    musicDownloads.push({path: '/' + path, bytes: bytes, decoding: decoding});
+    musicDownloads.push({path: '/' + path, bytes: bytes});
   }
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     if (musicDownloads.length === 0) return;
     addRunDependency('tessaril-music');
     Promise.all(musicDownloads.map(function (download) { return download.bytes; }))
-      .then(function (files) {
-        return Promise.all(musicDownloads.map(function (download) { return download.decoding; }))
-          .then(function () { return files; });
-      })
       .then(function (files) {
         files.forEach(function (bytes, i) {
           if (!bytes) return;
@@ -595,18 +731,24 @@ Module.tessarilPage = (function () {
       .catch(function (error) { console.warn('Tessaril: music could not be stored', error); })
       .finally(function () { removeRunDependency('tessaril-music'); });
   });
-  // The build keeps every MP3 file out of the packed data and lists it, so every one the
-  // runtime reads was decoded before the app started; other bytes find no decoding and make an
-  // empty sound, as undecodable bytes do on the desktop.
   Module.onRuntimeInitialized = function () {
     mark('runtime initialized');
   };
-  // The runtime asks for a file's decoding (its length in frames, or -1 when the browser
-  // cannot decode it), then has the samples written straight into the buffer it keeps them in.
+  // The runtime's side: a ticket for the bytes' decoding; then, each time it asks, the
+  // decoding's length in frames (-1 when the browser cannot decode the bytes, -2 while it
+  // decodes), and the samples written straight into the buffer it keeps them in.
+  const MP3_UNDER_WAY = -2, MP3_FAILED = -1;
   let decodedMusic = null;
-  page.decodedMp3 = function (data, size) {
-    decodedMusic = decoded.get(contentKey(HEAPU8.subarray(data, data + size))) || null;
-    return decodedMusic ? decodedMusic.length : -1;
+  page.startMp3 = function (data, size) {
+    tickets.push(decodeBytes(HEAPU8.subarray(data, data + size)));
+    return tickets.length - 1;
+  };
+  page.decodedMp3 = function (ticket) {
+    const key = tickets[ticket];
+    if (!decoded.has(key)) return MP3_UNDER_WAY;
+    decodedMusic = decoded.get(key);
+    tickets[ticket] = null;
+    return decodedMusic ? decodedMusic.length : MP3_FAILED;
   };
   // The first `frames` frames of that decoding as interleaved 16-bit stereo samples at `out`.
   page.takeMp3 = function (out, frames) {
@@ -728,10 +870,39 @@ Module.tessarilPage = (function () {
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, DOWNLOAD_KEEP_MS);
   }
+  // The offline copy (service worker), set up once the first frame has run; browsers offer
+  // workers only to secure contexts (https, or a server on this machine), and elsewhere the
+  // app plays as a plain page.
+  let workerAsked = false;
+  function setUpOfflineCopy() {
+    if (workerAsked) return;
+    workerAsked = true;
+    if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('Tessaril: the offline copy could not be set up', error);
+    });
+  }
+
   function afterFrames() {
     if (!started) return;
+    if (_tessaril_web_frame() >= 1) {
+      startDecodings();
+      setUpOfflineCopy();
+    }
     settleGifs();
     downloadRecording();
+  }
+
+  // Lets the page take its input and paint between runs of frames: a message to itself comes
+  // back as soon as the page is idle, where a chain of timeouts would be held back to 4 ms each.
+  const yieldChannel = new MessageChannel();
+  const yieldWaiters = [];
+  yieldChannel.port1.onmessage = function () { yieldWaiters.shift()(); };
+  function yieldToPage() {
+    return new Promise(function (resolve) {
+      yieldWaiters.push(resolve);
+      yieldChannel.port2.postMessage(0);
+    });
   }
 
   function base64(bytes) {
@@ -766,9 +937,7 @@ Module.tessarilPage = (function () {
         const ran = _tessaril_web_step();
         afterFrames();
         if (!ran) break;
-        if ((i + 1) % STEP_YIELD_FRAMES === 0) {
-          await new Promise(function (resolve) { setTimeout(resolve, 0); });
-        }
+        if ((i + 1) % STEP_YIELD_FRAMES === 0) await yieldToPage();
       }
       return _tessaril_web_frame();
     },
@@ -807,6 +976,8 @@ Module.tessarilPage = (function () {
       return;
     }
     started = true;
+    setUpPhonePage();
+    layout();
     if (page.query.paused) _tessaril_web_pause(1);
     window.tessaril = tessaril;
     flushPending();

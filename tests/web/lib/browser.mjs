@@ -36,14 +36,15 @@ export function chromiumPath() {
 
 // A browser with a profile folder of its own. profileDir may be given to start again on the
 // same profile (a browser restart); otherwise a fresh one is made and removed by close().
-export async function launchBrowser(profileDir) {
+// extraArgs are further chromium flags.
+export async function launchBrowser(profileDir, extraArgs = []) {
   const puppeteer = loadPuppeteer();
   const owned = !profileDir;
   const dir = profileDir || mkdtempSync(join(tmpdir(), 'tessaril-chromium.'));
   const browser = await puppeteer.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: [...kChromiumFlags, `--user-data-dir=${dir}`],
+    args: [...kChromiumFlags, `--user-data-dir=${dir}`, ...extraArgs],
     ignoreDefaultArgs: ['--enable-automation'],
     protocolTimeout: kProtocolTimeoutMs,
   });
