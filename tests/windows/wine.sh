@@ -50,6 +50,10 @@ wine_ensure_prefix() {
 wine_session_start() {
   wine_ensure_prefix
   "$(wine_server)" -p
+  # The first program of a session starts Wine's own services, which stay and keep the standard
+  # streams they were given: a program of our own with no streams starts them, so that no test's
+  # output pipe is held open after the test ends.
+  "$(wine_binary)" cmd /c exit </dev/null >/dev/null 2>&1
 }
 wine_session_end() {
   "$(wine_server)" -k 2>/dev/null || true
