@@ -62,5 +62,13 @@ wine_session_end() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   [ $# -ge 1 ] || { echo "usage: wine.sh PROGRAM.exe [ARGUMENTS...]" >&2; exit 2; }
   wine_ensure_prefix
-  exec "$(wine_binary)" "$@"
+  # Wine's services, when this program starts them, keep the streams it was given: output goes
+  # through files here, so that a pipe a test runner reads is never held open after the end.
+  out=$(mktemp /tmp/tessaril-wine-out.XXXXXX)
+  "$(wine_binary)" "$@" >"$out.stdout" 2>"$out.stderr"
+  status=$?
+  cat "$out.stdout"
+  cat "$out.stderr" >&2
+  rm -f "$out" "$out.stdout" "$out.stderr"
+  exit "$status"
 fi

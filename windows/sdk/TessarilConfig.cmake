@@ -35,16 +35,19 @@ if(NOT TARGET Tessaril::tessaril)
     INTERFACE_LINK_LIBRARIES Tessaril::win32)
 endif()
 
+set(Tessaril_FOUND TRUE)
 foreach(_component ${Tessaril_FIND_COMPONENTS})
   if(_component STREQUAL "win32" OR _component STREQUAL "headless")
     set(Tessaril_${_component}_FOUND TRUE)
   else()
     set(Tessaril_${_component}_FOUND FALSE)
+    if(Tessaril_FIND_REQUIRED_${_component})
+      set(Tessaril_FOUND FALSE)
+      set(Tessaril_NOT_FOUND_MESSAGE
+        "the Windows SDK has the components win32 and headless, not ${_component}")
+    endif()
   endif()
 endforeach()
-set(Tessaril_FOUND TRUE)
-include(FindPackageHandleStandardArgs)
-find_package_handle_standard_args(Tessaril HANDLE_COMPONENTS CONFIG_MODE)
 
 # Makes TARGET a Windows program that needs no DLL beyond Windows' own, with its Assets\ (when
 # given) and the shipped fonts in Fonts\ beside it, as the runtime looks for them.
