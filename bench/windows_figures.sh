@@ -24,6 +24,8 @@ ln -s "$linux/Assets" "$work/folder/Assets"
 kib() { echo "$(( ($(stat -c %s "$1") + 512) / 1024 )) KiB"; }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 least() { sort -n | head -n 1; }
+# The least of frame_step_bench's "frame N: T us" lines (Windows' end in CR LF).
+frame_micros() { tr -d '\r' | sed -n 's/^frame [0-9]*: \([0-9.]*\) us$/\1/p' | least; }
 # Wall-clock milliseconds of a command.
 millis() {
   local start end
@@ -63,10 +65,10 @@ done | median >"$work/wine-start"
 # Busiest frame: the least time of the frame over several runs, each replaying up to it.
 for _ in $(seq "$runs"); do
   "$linux/bench/frame_step_bench" "$work/folder/" "$here/busy_round.journal" 205
-done | sed -n 's/^\([0-9.]*\).*/\1/p' | least >"$work/linux-frame"
+done | frame_micros >"$work/linux-frame"
 for _ in $(seq "$runs"); do
   "$wine" "$windows/frame_step_bench.exe" "$work/folder/" "$here/busy_round.journal" 205 2>/dev/null
-done | tr -d '\r' | sed -n 's/^\([0-9.]*\).*/\1/p' | least >"$work/wine-frame"
+done | frame_micros >"$work/wine-frame"
 
 # The window on the main menu under Wine: the process's CPU time over 20 s of wall time.
 start_xvfb "$work" 1280x1024x24 >/dev/null
