@@ -209,3 +209,8 @@ echo "| web: replayed round per frame, page / desktop | ≤ 3 | $web_round | $(v
 echo "| web: visible page's pace | 30 a second, ≤ 1 late in 100 | $web_rate a second, $web_late late in 100 | $(verdict "$web_late <= 1 && $web_rate >= 29.7") |"
 echo
 cat "$here/report-notes.md"
+# The Windows edition's section, when it is built (scripts/windows-build, scripts/package-windows).
+if [ -x "$repo/build-windows/frame_step_bench.exe" ]; then
+  echo
+  "$here/windows_figures.sh" "$build" "$repo/build-windows"
+fi

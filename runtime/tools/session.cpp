@@ -118,7 +118,9 @@ int ReplayLastFrame() { return g_session.replay.empty() ? -1 : g_session.replay.
 
 bool StartRecording(const std::string& path) {
   StopRecording();
-  g_session.record = std::fopen(path.c_str(), "w");
+  // Binary: a journal's lines end in a line feed alone on every system, so that one recorded on
+  // Windows reads the same everywhere.
+  g_session.record = std::fopen(path.c_str(), "wb");
   g_session.buttonHeld = false;
   return g_session.record != nullptr;
 }

@@ -41,7 +41,17 @@ class GameFixture : public ::testing::Test {
                   .string() +
               "/";
     std::filesystem::create_directories(folder_);
-    std::filesystem::create_directory_symlink(TESSARIL_ASSETS_DIR, folder_ + "Assets");
+    LinkAssets(folder_ + "Assets");
+  }
+
+  // The game's assets in the test's folder: a link, or a copy where the system makes no links
+  // to folders (Windows without developer mode, Wine).
+  static void LinkAssets(const std::string& to) {
+    std::error_code refused;
+    std::filesystem::create_directory_symlink(TESSARIL_ASSETS_DIR, to, refused);
+    if (refused) {
+      std::filesystem::copy(TESSARIL_ASSETS_DIR, to, std::filesystem::copy_options::recursive);
+    }
   }
 
   void TearDown() override {

@@ -217,6 +217,14 @@ class StateTraceTest : public GameFixture {
   }
 };
 
+// A trace line without its screen digest (" S " and the digest).
+std::string WithoutScreen(const std::string& line) {
+  const std::size_t at = line.find(" S ");
+  if (at == std::string::npos) return line;
+  const std::size_t end = line.find(' ', at + 3);
+  return line.substr(0, at) + (end == std::string::npos ? "" : line.substr(end));
+}
+
 TEST_F(StateTraceTest, LongPlayMatchesTheRecordedTrace) {
   const bool record = std::getenv("CAKELINE_TRACE_RECORD") != nullptr;
   const char* dumpPath = std::getenv("CAKELINE_TRACE_DUMP");
@@ -259,8 +267,13 @@ TEST_F(StateTraceTest, LongPlayMatchesTheRecordedTrace) {
     GTEST_SKIP() << "trace written to " << kTracePath;
   }
   ASSERT_EQ(lines.size(), expected.size());
+  // A platform whose native fonts render glyphs their own way (GDI on Windows) compares the
+  // states and the score files alone: its screens differ where text is drawn.
+  const bool withScreens = std::getenv("CAKELINE_TRACE_WITHOUT_SCREENS") == nullptr;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    ASSERT_EQ(lines[i], expected[i]) << "the first difference, on screen " << screens[i];
+    const std::string got = withScreens ? lines[i] : WithoutScreen(lines[i]);
+    const std::string want = withScreens ? expected[i] : WithoutScreen(expected[i]);
+    ASSERT_EQ(got, want) << "the first difference, on screen " << screens[i];
   }
 }
 

@@ -19,7 +19,7 @@ for tool in dpkg-deb dpkg-shlibdeps lintian desktop-file-validate man identify; 
 done
 
 rm -rf "$out"
-"$source_dir/scripts/package" --build-dir "$build_dir" --out "$out" >"$work/package.log" 2>&1 ||
+"$source_dir/scripts/package" --build-dir "$build_dir" --out "$out" --debian-only >"$work/package.log" 2>&1 ||
   stop "scripts/package" "$work/package.log"
 game="$out/cakeline_${version}_${arch}.deb"
 dev="$out/libtessaril-dev_${version}_${arch}.deb"

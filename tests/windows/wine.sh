@@ -50,6 +50,10 @@ wine_ensure_prefix() {
 wine_session_start() {
   wine_ensure_prefix
   "$(wine_server)" -p
+  # The first program of a session starts Wine's own services, which stay and keep the standard
+  # streams they were given: a program of our own with no streams starts them, so that no test's
+  # output pipe is held open after the test ends.
+  "$(wine_binary)" cmd /c exit </dev/null >/dev/null 2>&1
 }
 wine_session_end() {
   "$(wine_server)" -k 2>/dev/null || true
@@ -58,5 +62,13 @@ wine_session_end() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   [ $# -ge 1 ] || { echo "usage: wine.sh PROGRAM.exe [ARGUMENTS...]" >&2; exit 2; }
   wine_ensure_prefix
-  exec "$(wine_binary)" "$@"
+  # Wine's services, when this program starts them, keep the streams it was given: output goes
+  # through files here, so that a pipe a test runner reads is never held open after the end.
+  out=$(mktemp /tmp/tessaril-wine-out.XXXXXX)
+  "$(wine_binary)" "$@" >"$out.stdout" 2>"$out.stderr"
+  status=$?
+  cat "$out.stdout"
+  cat "$out.stderr" >&2
+  rm -f "$out" "$out.stdout" "$out.stderr"
+  exit "$status"
 fi

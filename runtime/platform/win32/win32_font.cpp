@@ -66,7 +66,9 @@ FontFile Resolve(const char* faceName) {
     file.path = asked.family;
     return file;
   }
-  return ResolveShippedFont(faceName);
+  FontFile file = ResolveShippedFont(faceName);
+  file.path = ProgramFolder() + kFontsFolder + file.path;
+  return file;
 }
 
 class GdiFont final : public GlyphFont {
