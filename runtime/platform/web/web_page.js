@@ -692,12 +692,32 @@ Module.tessarilPage = (function () {
         return new OfflineAudioContext(2, 1, AUDIO_RATE).decodeAudioData(copy)
           .finally(function () { measureFrom('mp3 decoded ' + key, decoding); });
       })
+      .then(function (audio) { return interleave(audio); })
       .catch(function () { return null; })
-      .then(function (audio) {
-        decoded.set(key, audio);
-        return audio;
+      .then(function (samples) {
+        decoded.set(key, samples);
+        return samples;
       }));
     return key;
+  }
+  // The decoding as interleaved 16-bit stereo samples, the runtime's own form, made a slice at
+  // a time between the page's other work: the hand-over inside a frame is then one copy.
+  const INTERLEAVE_SLICE_FRAMES = 65536;
+  async function interleave(audio) {
+    const left = audio.getChannelData(0);
+    const right = audio.numberOfChannels > 1 ? audio.getChannelData(1) : left;
+    const samples = new Int16Array(audio.length * 2);
+    for (let from = 0; from < audio.length; from += INTERLEAVE_SLICE_FRAMES) {
+      const to = Math.min(audio.length, from + INTERLEAVE_SLICE_FRAMES);
+      for (let i = from; i < to; ++i) {
+        const l = Math.round(left[i] * 32768);
+        const r = Math.round(right[i] * 32768);
+        samples[2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
+        samples[2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
+      }
+      await yieldToPage();
+    }
+    return samples;
   }
   function startDecodings() {
     if (!allowDecoding) return;
@@ -748,21 +768,13 @@ Module.tessarilPage = (function () {
     if (!decoded.has(key)) return MP3_UNDER_WAY;
     decodedMusic = decoded.get(key);
     tickets[ticket] = null;
-    return decodedMusic ? decodedMusic.length : MP3_FAILED;
+    return decodedMusic ? decodedMusic.length / 2 : MP3_FAILED;
   };
   // The first `frames` frames of that decoding as interleaved 16-bit stereo samples at `out`.
   page.takeMp3 = function (out, frames) {
     const taking = performance.now();
-    const left = decodedMusic.getChannelData(0);
-    const right = decodedMusic.numberOfChannels > 1 ? decodedMusic.getChannelData(1) : left;
+    HEAP16.set(decodedMusic.subarray(0, frames * 2), out >> 1);
     decodedMusic = null;
-    const samples = HEAP16.subarray(out >> 1, (out >> 1) + frames * 2);
-    for (let i = 0; i < frames; ++i) {
-      const l = Math.round(left[i] * 32768);
-      const r = Math.round(right[i] * 32768);
-      samples[2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
-      samples[2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
-    }
     measureFrom('mp3 handed over', taking);
   };
 
