@@ -176,21 +176,3 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
 }
 
 }  // namespace tessaril::platform
-
-namespace tessaril::platform {
-
-// mpg123 decodes at once (DecodeMp3): there are no decodings beside the frames here.
-int StartMp3Decoding(const std::uint8_t* data, std::size_t size) {
-  (void)data;
-  (void)size;
-  return 0;
-}
-
-bool TakeDecodedMp3(int ticket, std::size_t maxBytes, std::vector<std::uint8_t>* pcm) {
-  (void)ticket;
-  (void)maxBytes;
-  pcm->clear();
-  return true;
-}
-
-}  // namespace tessaril::platform
