@@ -107,9 +107,12 @@ program_folder "$broken" cakeline.exe "$build/Assets"
 missing=Sounds/Click.snd
 rm "$broken/Assets/$missing"
 start "$broken" cakeline.exe --state state.json
-check "the missing sound's message box text" \
-  wait_until 300 grep -q "^\[message box\] SoundAdd Error: File not found: .*/broken/Assets/$missing\$" \
-  "$broken/log.txt"
+# Windows ends the lines of its text streams with CR LF.
+box_shown() {
+  tr -d '\r' <"$broken/log.txt" |
+    grep -q "^\[message box\] SoundAdd Error: File not found: .*/broken/Assets/$missing\$"
+}
+check "the missing sound's message box text" wait_until 300 box_shown
 grep "\[message box\]" "$broken/log.txt" | head -n 3
 # The box waits for its button; Return presses it and the game goes on to its window.
 for _ in 1 2 3 4 5 6 7 8 9 10; do

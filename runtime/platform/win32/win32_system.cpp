@@ -44,6 +44,9 @@ bool UnderProgramFiles(const std::string& folder) {
 // the terminal's console, so that its messages still appear there; standard streams that
 // already lead somewhere (a pipe or a file, as tests give them) are kept.
 void AttachToStartingConsole() {
+  // Messages reach a log file or a pipe as they are written, as on Linux: the C runtime here
+  // would otherwise buffer standard error that does not lead to a console.
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
   const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   const bool errUsable = err != nullptr && err != INVALID_HANDLE_VALUE;
