@@ -185,14 +185,20 @@ bool JpegTablesFit(const unsigned char* data, std::size_t size) {
   return true;
 }
 
+// stb's look at a picture's size and channels, for files stb may safely be given at all: every
+// call into stb goes through here first.
+bool Inspect(const unsigned char* data, std::size_t size, int* width, int* height, int* channels) {
+  if (size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
+  if (!JpegTablesFit(data, size)) return false;
+  return stbi_info_from_memory(data, static_cast<int>(size), width, height, channels) != 0;
+}
+
 // Decodes with stb into RGBA, then lays the picture out as BGR plus what the layout keeps.
 bool Decode(const unsigned char* data, std::size_t size, const Layout& layout, Picture* out) {
   out->Clear();
-  if (size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
   int width = 0, height = 0, channels = 0;
-  if (!JpegTablesFit(data, size)) return false;
+  if (!Inspect(data, size, &width, &height, &channels)) return false;
   const int length = static_cast<int>(size);
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
     return false;
   }
@@ -221,9 +227,7 @@ bool Decode(const unsigned char* data, std::size_t size, const Layout& layout, P
 Layout LayoutOf(const unsigned char* data, std::size_t size) {
   if (LooksLikePng(data, size)) return ChooseLayout(ReadPngHeader(data, size));
   int width = 0, height = 0, channels = 0;
-  const bool known =
-      size <= static_cast<std::size_t>(INT32_MAX) &&
-      stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels);
+  const bool known = Inspect(data, size, &width, &height, &channels);
   if (known && (channels == 2 || channels == 4)) return {Transparency::kAlpha, 0};
   return {};
 }
