@@ -2,7 +2,8 @@
 // the headless host runs it: the journal is replayed up to the frame before, then that frame
 // alone is timed. The web figures put it beside the same frame run in the browser's page.
 //
-// Usage: frame_step_bench FOLDER JOURNAL FRAME   (prints the frame's time in microseconds)
+// Usage: frame_step_bench FOLDER JOURNAL FRAME [COUNT]   (prints the time of COUNT frames from
+// FRAME on, 1 unless given, in microseconds, and with a COUNT their time per frame)
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int frame = std::atoi(argv[3]);
-  if (frame < 1) {
-    std::fprintf(stderr, "frame_step_bench: the frame must be 1 or later\n");
+  const int count = argc > 4 ? std::atoi(argv[4]) : 1;
+  if (frame < 1 || count < 1) {
+    std::fprintf(stderr, "frame_step_bench: the frame must be 1 or later, the count at least 1\n");
     return 2;
   }
   if (!HostReplayJournal(argv[2])) {
@@ -26,9 +28,14 @@ int main(int argc, char** argv) {
   if (!HostStartHeadless(argv[1])) return 1;
   HostRunFrames(frame - 1);
   const auto start = std::chrono::steady_clock::now();
-  HostRunFrames(1);
+  HostRunFrames(count);
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  std::printf("frame %d: %.0f us\n", HostFrameCount(), spent.count());
+  if (argc > 4) {
+    std::printf("frames %d to %d: %.0f us, %.2f us a frame\n", frame, HostFrameCount(),
+                spent.count(), spent.count() / count);
+  } else {
+    std::printf("frame %d: %.0f us\n", HostFrameCount(), spent.count());
+  }
   HostShutdown();
   return 0;
 }

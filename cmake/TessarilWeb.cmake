@@ -27,12 +27,13 @@ set(TESSARIL_WEB_STB_DIR /usr/include/stb CACHE PATH "Where the stb headers are"
 # only std::bad_alloc (allocations whose sizes are bounded beforehand), and emscripten's
 # exceptions would send every call that has destructors through a JavaScript trampoline.
 # Running out of memory stops the page instead of being reported. -O3 with wasm SIMD lets the
-# drawing loops vectorise (every browser of the last three years runs SIMD).
-set(TESSARIL_WEB_COMPILE_OPTIONS -O3 -msimd128)
+# drawing loops vectorise (every browser of the last three years runs SIMD); bulk memory makes
+# memcpy and memset single instructions instead of loops and calls out to JavaScript.
+set(TESSARIL_WEB_COMPILE_OPTIONS -O3 -msimd128 -mbulk-memory)
 # Nothing in C++ waits for the browser: the page loads the fonts and decodes the music before
 # the app starts (run dependencies), so the build needs no Asyncify and calls into wasm are
 # plain calls. -O3 must be given to the link too.
-set(TESSARIL_WEB_LINK_OPTIONS -O3 -msimd128
+set(TESSARIL_WEB_LINK_OPTIONS -O3 -msimd128 -mbulk-memory
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free

@@ -207,7 +207,7 @@ void DrawPicture(const platform::Picture& picture, const std::uint8_t* alpha, Su
   const bool opaque = alpha == nullptr && !picture.hasKey;
   const bool unscaled = w == picture.width;
   const int firstColumn = span.x0 - x;
-  thread_local std::vector<int> columns;
+  static std::vector<int> columns;  // scratch, kept between calls: drawing runs on one thread
   if (!unscaled || picture.hasKey) SourceColumns(x, w, picture.width, span, &columns);
   const int n = span.x1 - span.x0;
   for (int dy = span.y0; dy < span.y1; ++dy) {

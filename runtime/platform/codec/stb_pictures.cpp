@@ -20,6 +20,9 @@
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
+// The per-thread flip settings are never used, and thread-local storage keeps the browser
+// build from using bulk memory instructions.
+#define STBI_NO_THREAD_LOCALS
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 

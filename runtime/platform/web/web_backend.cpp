@@ -7,6 +7,7 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
+#include <wasm_simd128.h>
 
 #include <algorithm>
 #include <vector>
@@ -32,7 +33,30 @@ namespace tessaril::platform {
 namespace {
 
 constexpr int kRgbaBytes = 4;
+constexpr int kBgrBytes = 3;
 constexpr std::uint8_t kOpaque = 255;
+// Four pixels at a time: sixteen bytes are read for their twelve, so the vector loop stops two
+// pixels before the row's end.
+constexpr int kVectorPixels = 4;
+constexpr int kVectorReadPixels = 6;
+
+// `n` pixels of a BGR row into RGBA, each pixel's opacity from `opacity`. Four pixels take one
+// shuffle of their twelve bytes and their four opacities.
+void ConvertRow(const std::uint8_t* bgr, const std::uint8_t* opacity, int n, std::uint8_t* rgba) {
+  int i = 0;
+  for (; i + kVectorReadPixels <= n; i += kVectorPixels) {
+    const v128_t colours = wasm_v128_load(bgr + i * kBgrBytes);
+    const v128_t alphas = wasm_v128_load32_zero(opacity + i);
+    wasm_v128_store(rgba + i * kRgbaBytes, wasm_i8x16_shuffle(colours, alphas, 2, 1, 0, 16, 5, 4, 3,
+                                                              17, 8, 7, 6, 18, 11, 10, 9, 19));
+  }
+  for (; i < n; ++i) {
+    rgba[i * kRgbaBytes] = bgr[i * kBgrBytes + 2];
+    rgba[i * kRgbaBytes + 1] = bgr[i * kBgrBytes + 1];
+    rgba[i * kRgbaBytes + 2] = bgr[i * kBgrBytes];
+    rgba[i * kRgbaBytes + 3] = opacity[i];
+  }
+}
 
 class Web : public WebBackend {
  public:
@@ -79,15 +103,9 @@ class Web : public WebBackend {
     }
     if (right <= x || bottom <= y) return;
     for (int row = y; row < bottom; ++row) {
-      const std::uint8_t* src = bgr + static_cast<std::size_t>(row) * stride + x * 3;
+      const std::uint8_t* src = bgr + static_cast<std::size_t>(row) * stride + x * kBgrBytes;
       std::uint8_t* dst = rgba_.data() + (static_cast<std::size_t>(row) * width_ + x) * kRgbaBytes;
-      const std::uint8_t* opacity = mask_.data() + static_cast<std::size_t>(row) * width_ + x;
-      for (int col = x; col < right; ++col, src += 3, dst += kRgbaBytes) {
-        dst[0] = src[2];
-        dst[1] = src[1];
-        dst[2] = src[0];
-        dst[3] = *opacity++;
-      }
+      ConvertRow(src, mask_.data() + static_cast<std::size_t>(row) * width_ + x, right - x, dst);
     }
     PagePresent(rgba_.data(), width_, shownWidth_, shownHeight_, x, y, right - x, bottom - y);
   }

@@ -5,7 +5,9 @@
 // decoding (never past `maxBytes`).
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -15,16 +17,36 @@ EM_JS(int, PageStartMp3, (const void* data, int size),
 // The ticket's decoding: its length in stereo frames once finished, kPageMp3Failed when the
 // browser could not decode the bytes, kPageMp3UnderWay while it decodes.
 EM_JS(int, PageDecodedMp3, (int ticket), { return Module.tessarilPage.decodedMp3(ticket); });
-// Writes the first `frames` frames of the decoding last asked about to `out` as interleaved
-// 16-bit stereo samples, straight into the buffer the runtime keeps them in.
-EM_JS(void, PageTakeMp3, (void* out, int frames), { Module.tessarilPage.takeMp3(out, frames); });
-
-namespace tessaril::platform {
+// The buffer (see tessaril_web_mp3_buffer) holding the decoding last asked about; *last is 1
+// when no other ticket waits for it.
+EM_JS(int, PageDecodedMp3Buffer, (int* last),
+      { return Module.tessarilPage.decodedMp3Buffer(last); });
 
 namespace {
 constexpr std::size_t kStereoFrameBytes = 4;
 constexpr int kPageMp3UnderWay = -2;
+// The page's finished decodings as interleaved 16-bit stereo samples, by the number the page
+// was given for each; a buffer is emptied when the runtime takes it.
+std::vector<std::vector<std::uint8_t>> g_decodings;
 }  // namespace
+
+// A buffer for a decoding of `frames` stereo frames, its memory set aside but not yet touched;
+// returns its number.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_mp3_buffer(int frames) {
+  g_decodings.emplace_back().reserve(static_cast<std::size_t>(frames) * kStereoFrameBytes);
+  return static_cast<int>(g_decodings.size()) - 1;
+}
+
+// Lengthens buffer `id` to `frames` frames (never past what was set aside, so it stays where it
+// is); returns where its samples start.
+extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t* tessaril_web_mp3_extend(int id, int frames) {
+  std::vector<std::uint8_t>& samples = g_decodings[static_cast<std::size_t>(id)];
+  samples.resize(
+      std::min(samples.capacity(), static_cast<std::size_t>(frames) * kStereoFrameBytes));
+  return samples.data();
+}
+
+namespace tessaril::platform {
 
 bool DecodeMp3(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
                std::size_t stepBytes, std::vector<std::uint8_t>* pcm) {
@@ -50,8 +72,18 @@ bool TakeDecodedMp3(int ticket, std::size_t maxBytes, std::vector<std::uint8_t>*
   if (frames <= 0) return true;  // nothing decodable: an empty sound, as on the desktop
   std::size_t keep = static_cast<std::size_t>(frames) * kStereoFrameBytes;
   if (keep >= maxBytes) keep = (maxBytes - 1) / kStereoFrameBytes * kStereoFrameBytes;
+  int last = 0;
+  std::vector<std::uint8_t>& samples =
+      g_decodings[static_cast<std::size_t>(PageDecodedMp3Buffer(&last))];
+  keep = std::min(keep, samples.size());
+  if (last == 0) {
+    pcm->assign(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(keep));
+    return true;
+  }
+  // The runtime keeps the buffer itself: no copy and no fresh memory inside the frame.
+  pcm->swap(samples);
   pcm->resize(keep);
-  PageTakeMp3(pcm->data(), static_cast<int>(keep / kStereoFrameBytes));
+  std::vector<std::uint8_t>().swap(samples);
   return true;
 }
 

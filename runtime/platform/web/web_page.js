@@ -10,8 +10,10 @@ Module.tessarilPage = (function () {
   const DOUBLE_CLICK_SLOP = 4;
   const AUDIO_RATE = 44100;
   const AUDIO_CHUNK = 1024;  // frames per audio callback
-  const STEP_YIELD_FRAMES = 20;
-  const DOWNLOAD_KEEP_MS = 60000;  // how long a downloaded recording's address stays valid  // step(n) lets the page breathe every so many frames
+  // step(n) lets the page take input and paint after running frames for this long (each pause
+  // costs a paint of the page, so it is measured in time, not in frames).
+  const STEP_YIELD_MS = 16;
+  const DOWNLOAD_KEEP_MS = 60000;  // how long a downloaded recording's address stays valid
   const FRAME_MS = 33;  // the runtime's frame period
   // The display's refresh period before the page has seen it (most displays refresh at 60 Hz),
   // the longest gap between animation frames taken as a refresh, and how many refreshes the
@@ -700,24 +702,27 @@ Module.tessarilPage = (function () {
       }));
     return key;
   }
-  // The decoding as interleaved 16-bit stereo samples, the runtime's own form, made a slice at
-  // a time between the page's other work: the hand-over inside a frame is then one copy.
+  // The decoding as interleaved 16-bit stereo samples, the runtime's own form, written a slice
+  // at a time between the page's other work into a buffer the runtime keeps (it grows with each
+  // slice, so its fresh memory is touched a little at a time too): taking it inside a frame
+  // then costs nothing. The result names the buffer and its length in frames.
   const INTERLEAVE_SLICE_FRAMES = 65536;
   async function interleave(audio) {
     const left = audio.getChannelData(0);
     const right = audio.numberOfChannels > 1 ? audio.getChannelData(1) : left;
-    const samples = new Int16Array(audio.length * 2);
+    const buffer = _tessaril_web_mp3_buffer(audio.length);
     for (let from = 0; from < audio.length; from += INTERLEAVE_SLICE_FRAMES) {
       const to = Math.min(audio.length, from + INTERLEAVE_SLICE_FRAMES);
+      const samples = _tessaril_web_mp3_extend(buffer, to) >> 1;  // the heap may move: look again
       for (let i = from; i < to; ++i) {
         const l = Math.round(left[i] * 32768);
         const r = Math.round(right[i] * 32768);
-        samples[2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
-        samples[2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
+        HEAP16[samples + 2 * i] = l < -32768 ? -32768 : l > 32767 ? 32767 : l;
+        HEAP16[samples + 2 * i + 1] = r < -32768 ? -32768 : r > 32767 ? 32767 : r;
       }
       await yieldToPage();
     }
-    return samples;
+    return {buffer: buffer, frames: audio.length};
   }
   function startDecodings() {
     if (!allowDecoding) return;
@@ -756,7 +761,9 @@ Module.tessarilPage = (function () {
   };
   // The runtime's side: a ticket for the bytes' decoding; then, each time it asks, the
   // decoding's length in frames (-1 when the browser cannot decode the bytes, -2 while it
-  // decodes), and the samples written straight into the buffer it keeps them in.
+  // decodes); then which of the runtime's buffers holds the samples, and whether no other
+  // ticket waits for them (the runtime may then take the buffer itself rather than a copy, and
+  // a later ticket for the same bytes decodes them afresh).
   const MP3_UNDER_WAY = -2, MP3_FAILED = -1;
   let decodedMusic = null;
   page.startMp3 = function (data, size) {
@@ -768,14 +775,20 @@ Module.tessarilPage = (function () {
     if (!decoded.has(key)) return MP3_UNDER_WAY;
     decodedMusic = decoded.get(key);
     tickets[ticket] = null;
-    return decodedMusic ? decodedMusic.length / 2 : MP3_FAILED;
+    const last = !tickets.includes(key);
+    if (last) {
+      decoded.delete(key);
+      decodings.delete(key);
+    }
+    if (!decodedMusic) return MP3_FAILED;
+    decodedMusic = {buffer: decodedMusic.buffer, frames: decodedMusic.frames, last: last};
+    return decodedMusic.frames;
   };
-  // The first `frames` frames of that decoding as interleaved 16-bit stereo samples at `out`.
-  page.takeMp3 = function (out, frames) {
-    const taking = performance.now();
-    HEAP16.set(decodedMusic.subarray(0, frames * 2), out >> 1);
+  page.decodedMp3Buffer = function (last) {
+    HEAP32[last >> 2] = decodedMusic.last ? 1 : 0;
+    const buffer = decodedMusic.buffer;
     decodedMusic = null;
-    measureFrom('mp3 handed over', taking);
+    return buffer;
   };
 
   // ---- Message boxes and debug output ----
@@ -895,13 +908,15 @@ Module.tessarilPage = (function () {
     });
   }
 
+  let firstFrameRun = false;
   function afterFrames() {
     if (!started) return;
-    if (_tessaril_web_frame() >= 1) {
+    if (!firstFrameRun && _tessaril_web_frame() >= 1) {
+      firstFrameRun = true;
       startDecodings();
       setUpOfflineCopy();
     }
-    settleGifs();
+    if (gifsUnderWay.length > 0) settleGifs();
     downloadRecording();
   }
 
@@ -945,11 +960,15 @@ Module.tessarilPage = (function () {
     pause: function () { _tessaril_web_pause(1); },
     resume: function () { _tessaril_web_pause(0); },
     step: async function (n) {
+      let slice = performance.now();
       for (let i = 0; i < n; ++i) {
         const ran = _tessaril_web_step();
         afterFrames();
         if (!ran) break;
-        if ((i + 1) % STEP_YIELD_FRAMES === 0) await yieldToPage();
+        if (performance.now() - slice >= STEP_YIELD_MS) {
+          await yieldToPage();
+          slice = performance.now();
+        }
       }
       return _tessaril_web_frame();
     },
