@@ -3,18 +3,18 @@
 // and late frames of a visible page.
 // Prints Markdown lines; bench/web_figures.sh adds the site's size and the heading.
 //
-// Usage: node web_figures.mjs SITE_DIR FRAME_STEP_BENCH FOLDER JOURNAL FRAME CAKELINE ROUND_JOURNAL
+// Usage: node web_figures.mjs SITE_DIR FRAME_STEP_BENCH FOLDER JOURNAL FRAME ROUND_JOURNAL
 // (WEB_NODE_MODULES names the folder npm ci ran in, see tests/web/setup.sh.)
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { launchBrowser, openApp, serveSite, stepTo } from '../tests/web/lib/browser.mjs';
 
-const [siteDir, stepBench, folder, journalFile, frameArg, cakeline, roundJournal] =
+const [siteDir, stepBench, folder, journalFile, frameArg, roundJournal] =
   process.argv.slice(2);
 const busyFrame = Number(frameArg);
 const kColdRuns = 5;
 const kBusyRuns = 7;
-const kRoundRuns = 3;
+const kRoundRuns = 5;
 const kPaceSeconds = 20;
 const kFrameMs = 33;
 // A frame shown more than half a frame after the one before it was due is late.
@@ -22,6 +22,7 @@ const kLateGapMs = kFrameMs * 1.5;
 
 const ms = (x) => `${x.toFixed(1)} ms`;
 const ms2 = (x) => `${x.toFixed(2)} ms`;
+const ms3 = (x) => `${x.toFixed(3)} ms`;
 const least = (xs) => Math.min(...xs);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -112,12 +113,24 @@ function startupSteps() {
   return steps;
 }
 
-// The busiest frame: the page with its clock stopped runs the journal to the frame before, then
-// step(1) runs it and the page reports how long the frame took inside wasm (lastStepMs, timed
-// by the host around the frame); the desktop's frame_step_bench does the same headless. Taken
-// alternately, the least of each is the figure (other work on the machine only ever adds time).
-// How long the whole step(1) took, with its wait for the page's next animation frame, is kept
-// beside it for comparison.
+// The page after its start-up's work: the music's decodings finished and taken (they start
+// after the first frame and run beside the frames), and time for the browser to compile the
+// code that has run so far at its best (code runs first as compiled for a quick start).
+const kMusicTracks = 2;
+const kCompileSettleMs = 2000;
+async function warmUp(page) {
+  await page.waitForFunction((tracks) =>
+    performance.getEntriesByName('tessaril mp3 ready').length >= tracks, { timeout: 60000 },
+  kMusicTracks);
+  await new Promise((resolve) => { setTimeout(resolve, kCompileSettleMs); });
+}
+
+// The busiest frame: the page with its clock stopped runs the journal to the frame before and
+// warms up, then step(1) runs it and the page reports how long the frame took inside wasm
+// (lastStepMs, timed by the host around the frame); the desktop's frame_step_bench does the
+// same headless. Taken alternately, the least of each is the figure (other work on the machine
+// only ever adds time). How long the whole step(1) took, with its wait for the page's next
+// animation frame, is kept beside it for comparison.
 async function busiestFrame(browser, site) {
   const journal = readFileSync(journalFile, 'utf8');
   const web = [];
@@ -129,6 +142,7 @@ async function busiestFrame(browser, site) {
     const page = await openApp(browser, `${site.url}?paused=1`);
     await page.evaluate((t) => window.tessaril.journal(t), journal);
     await stepTo(page, busyFrame - 1);
+    await warmUp(page);
     const [inside, whole] = await page.evaluate(async () => {
       const start = performance.now();
       await window.tessaril.step(1);
@@ -140,45 +154,44 @@ async function busiestFrame(browser, site) {
   }
   const ratio = least(web) / least(desktop);
   console.log(`- the busiest frame (frame ${busyFrame} of bench/busy_round.journal), ${kBusyRuns} ` +
-    `alternating runs: the page's frame inside wasm least ${ms2(least(web))} (median ` +
+    `alternating runs after warm-up: the page's frame inside wasm least ${ms2(least(web))} (median ` +
     `${ms2(median(web))}; the whole step(1) least ${ms(least(stepped))}), desktop headless ` +
     `frame least ${ms2(least(desktop))} (median ${ms2(median(desktop))}); ratio of the least ` +
     `times ${ratio.toFixed(2)} (target at most 1.5)`);
 }
 
-// A whole replayed round: the page with its clock stopped steps through a long journal (a
-// level played to the next and quit) with step(n), timed around the call; the desktop replays
-// it headless, and its time with the same journal to frame 0 (start-up) is taken off. Per
-// frame, least of the runs.
+// A whole replayed round: the page with its clock stopped runs the first frame of a long
+// journal (a level played to the next and quit), warms up, and steps through the rest with
+// step(n), timed around the call; the desktop's frame_step_bench times the same frames inside
+// its process, after its start-up. Per frame, least of the runs.
 async function replayedRound(browser, site) {
   const journal = readFileSync(roundJournal, 'utf8');
   const frames = Number(/^# frames (\d+)/m.exec(journal)?.[1] ?? 0) ||
     Math.max(...journal.split('\n').filter((l) => /^\d/.test(l))
       .map((l) => Number(l.split(' ')[0]))) + 60;
-  const timed = (args) => {
-    const start = process.hrtime.bigint();
-    execFileSync(cakeline, ['--headless', '--folder', folder, ...args]);
-    return Number(process.hrtime.bigint() - start) / 1e6;
-  };
+  const timed = frames - 1;  // frames 2 to the last
   const web = [];
   const desktop = [];
   for (let run = 0; run < kRoundRuns; run += 1) {
-    desktop.push((timed(['--replay', roundJournal, '--frames', String(frames)]) -
-      timed(['--replay', roundJournal, '--frames', '0'])) / frames);
+    const out = execFileSync(stepBench, [folder, roundJournal, '2', String(timed)],
+      { encoding: 'utf8' });
+    desktop.push(Number(/([\d.]+) us a frame/.exec(out)[1]) / 1000);
     const page = await openApp(browser, `${site.url}?paused=1`);
     await page.evaluate((t) => window.tessaril.journal(t), journal);
+    await stepTo(page, 1);
+    await warmUp(page);
     web.push(await page.evaluate(async (n) => {
       const start = performance.now();
       await window.tessaril.step(n);
       return (performance.now() - start) / n;
-    }, frames));
+    }, timed));
     await page.close();
   }
-  console.log(`- a whole replayed round (${frames} frames of ` +
-    `tests/journeys/level_to_next_and_quit.journal), ` +
-    `${kRoundRuns} runs: the page's step(n) least ${ms2(least(web))} a frame, the desktop ` +
-    `headless least ${ms2(least(desktop))} a frame; round ratio ${(least(web) /
-    least(desktop)).toFixed(2)} (target at most 3)`);
+  console.log(`- a whole replayed round (frames 2 to ${frames} of ` +
+    `tests/journeys/level_to_next_and_quit.journal), ${kRoundRuns} runs after warm-up: the ` +
+    `page's step(n) least ${ms3(least(web))} a frame, the desktop headless least ` +
+    `${ms3(least(desktop))} a frame; round ratio ${(least(web) / least(desktop)).toFixed(2)} ` +
+    `(target at most 3)`);
 }
 
 // The frame rate of a visible page playing the busy round: every animation frame the page's

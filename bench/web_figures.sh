@@ -12,7 +12,7 @@ site="${SITE:-$root/build-web/site}"
 [ -f "$site/index.html" ] || "$root/scripts/web-build" >/dev/null
 # shellcheck source=../tests/web/setup.sh
 source "$root/tests/web/setup.sh" "$build/tests/web/node" >/dev/null
-cmake --build "$build" --target frame_step_bench cakeline >/dev/null
+cmake --build "$build" --target frame_step_bench >/dev/null
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 ln -s "$build/Assets" "$folder/Assets"
@@ -37,5 +37,5 @@ for f in "${game_files[@]}"; do
 done
 echo "- the hello example's site: ${#hello_files[@]} files, $(kb "$(gzipped "${hello_files[@]}")") gzipped"
 node "$here/web_figures.mjs" "$site" "$build/bench/frame_step_bench" "$folder/" \
-  "$here/busy_round.journal" 205 "$build/cakeline" \
+  "$here/busy_round.journal" 205 \
   "$root/tests/journeys/level_to_next_and_quit.journal"

@@ -34,7 +34,7 @@ set(TESSARIL_WEB_COMPILE_OPTIONS -O3 -msimd128 -mbulk-memory)
 # the app starts (run dependencies), so the build needs no Asyncify and calls into wasm are
 # plain calls. -O3 must be given to the link too.
 set(TESSARIL_WEB_LINK_OPTIONS -O3 -msimd128 -mbulk-memory
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sIMPORTED_MEMORY=1
   -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,allocateUTF8)
@@ -54,7 +54,8 @@ function(tessaril_web_runtime)
   set(gif ${rt}/platform/codec/gif_writer.cpp ${rt}/platform/codec/gif_lzw.cpp
     ${rt}/platform/codec/colour_quantiser.cpp)
   add_library(tessaril_web_backend STATIC ${web} ${gif} ${rt}/platform/codec/stb_pictures.cpp
-    ${rt}/platform/codec/stb_png_reader.cpp ${rt}/platform/codec/stb_png_writer.cpp
+    ${rt}/platform/codec/common_png.cpp ${rt}/platform/codec/stb_png_reader.cpp
+    ${rt}/platform/codec/stb_png_writer.cpp
     ${rt}/platform/mixer/headless_audio.cpp
     ${rt}/platform/posix/system_files.cpp)
   target_include_directories(tessaril_web_backend PRIVATE ${rt})

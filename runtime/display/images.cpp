@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/runtime.h"
 #include "display/turn_cache.h"
@@ -40,11 +42,38 @@ int FindByName(const char* name) {
   return 0;
 }
 
+// Reads the file into the slot: decoded at once, or kept to decode when first needed where the
+// platform can vouch for it without decoding (the slot's size is then the file's).
 bool LoadInto(ImageSlot& slot, const std::string& path, const char* name) {
   slot.picture.Clear();
+  slot.waiting.clear();
   ++slot.generation;
-  return platform::LoadPictureFile(path, HintFromName(name), &slot.picture);
+  slot.hint = HintFromName(name);
+  std::vector<std::uint8_t> bytes;
+  if (!platform::ReadPictureFile(path, &bytes)) return false;
+  int width = 0, height = 0;
+  if (platform::PictureDecodesLater(bytes, slot.hint, &width, &height)) {
+    slot.waiting = std::move(bytes);
+    slot.width = width;
+    slot.height = height;
+    return true;
+  }
+  if (!platform::DecodePictureBytes(bytes, slot.hint, &slot.picture)) return false;
+  slot.width = slot.picture.width;
+  slot.height = slot.picture.height;
+  return true;
 }
+
+// The promise of PictureDecodesLater makes this decoding succeed; were it ever to fail, the
+// picture would stay empty, as after a failed replacement.
+void DecodeWaiting(ImageSlot& slot) {
+  if (slot.waiting.empty()) return;
+  platform::DecodePictureBytes(slot.waiting, slot.hint, &slot.picture);
+  std::vector<std::uint8_t>().swap(slot.waiting);
+}
+
+// Where the search for a waiting picture goes on from: pictures wait in the order they came.
+int g_nextWaiting = 1;
 
 }  // namespace
 
@@ -57,11 +86,39 @@ void PrepareBuiltinImage() {
 }
 
 int ImageCount() { return Table().Count(); }
-platform::Picture& ImagePicture(int image) { return Table()[image].picture; }
+
+platform::Picture& ImagePicture(int image) {
+  ImageSlot& slot = Table()[image];
+  DecodeWaiting(slot);
+  return slot.picture;
+}
+
+int ImagePictureWidth(int image) {
+  const ImageSlot& slot = Table()[image];
+  return slot.waiting.empty() ? slot.picture.width : slot.width;
+}
+
+int ImagePictureHeight(int image) {
+  const ImageSlot& slot = Table()[image];
+  return slot.waiting.empty() ? slot.picture.height : slot.height;
+}
+
+bool DecodeOneWaitingPicture() {
+  for (; g_nextWaiting < Table().Count(); ++g_nextWaiting) {
+    ImageSlot& slot = Table()[g_nextWaiting];
+    if (slot.waiting.empty()) continue;
+    DecodeWaiting(slot);
+    return true;
+  }
+  return false;
+}
 unsigned ImageGeneration(int image) { return Table()[image].generation; }
 unsigned ImageHandedOut(int image) { return Table()[image].handedOut; }
 
-void ResetImageTable() { g_images.Reset(); }
+void ResetImageTable() {
+  g_images.Reset();
+  g_nextWaiting = 1;
+}
 
 void SetPictureReplacedHook(PictureReplaced hook) { g_pictureReplaced = hook; }
 
@@ -81,9 +138,8 @@ int ImageAdd(const char* name) {
     DebugPrint("ImageAdd - File not found: %s\n", path.c_str());
     return 0;
   }
-  slot.width = slot.picture.width;
-  slot.height = slot.picture.height;
   slot.name = name;
+  if (image < tessaril::g_nextWaiting) tessaril::g_nextWaiting = image;
   return image;
 }
 
@@ -102,8 +158,7 @@ int ImageSetImage(int image, const char* name) {
     DebugPrint("ImageSetImage - File not found: %s\n", path.c_str());
     return 0;
   }
-  slot.width = slot.picture.width;
-  slot.height = slot.picture.height;
+  if (image < tessaril::g_nextWaiting) tessaril::g_nextWaiting = image;
   if (tessaril::g_pictureReplaced != nullptr) tessaril::g_pictureReplaced(image);
   slot.name = name;
   return image;
@@ -111,24 +166,24 @@ int ImageSetImage(int image, const char* name) {
 
 int ImageGetWidth(int image) {
   if (!Table().Exists(image, "ImageGetWidth")) return 0;
-  return Table()[image].picture.width;
+  return tessaril::ImagePictureWidth(image);
 }
 
 int ImageGetHeight(int image) {
   if (!Table().Exists(image, "ImageGetHeight")) return 0;
-  return Table()[image].picture.height;
+  return tessaril::ImagePictureHeight(image);
 }
 
 unsigned char* ImageGetBits(int image) {
   if (!Table().Exists(image, "ImageGetBits")) return nullptr;
-  tessaril::ImageSlot& slot = Table()[image];
-  ++slot.handedOut;
-  return slot.picture.pixels.empty() ? nullptr : slot.picture.pixels.data();
+  tessaril::platform::Picture& picture = tessaril::ImagePicture(image);
+  ++Table()[image].handedOut;
+  return picture.pixels.empty() ? nullptr : picture.pixels.data();
 }
 
 unsigned char* ImageGetAlpha(int image) {
   if (!Table().Exists(image, "ImageGetAlpha")) return nullptr;
-  tessaril::ImageSlot& slot = Table()[image];
-  ++slot.handedOut;
-  return slot.picture.alpha.empty() ? nullptr : slot.picture.alpha.data();
+  tessaril::platform::Picture& picture = tessaril::ImagePicture(image);
+  ++Table()[image].handedOut;
+  return picture.alpha.empty() ? nullptr : picture.alpha.data();
 }

@@ -18,8 +18,8 @@ ViewTable& Table() { return g_views.Get(); }
 // A view takes its image's size; an image handle the table does not hold gives 0 by 0.
 void SizeFromImage(View& v) {
   const bool known = v.image >= 0 && v.image < ImageCount();
-  v.width = known ? ImagePicture(v.image).width : 0;
-  v.height = known ? ImagePicture(v.image).height : 0;
+  v.width = known ? ImagePictureWidth(v.image) : 0;
+  v.height = known ? ImagePictureHeight(v.image) : 0;
 }
 
 int SyncTouch(int view) {

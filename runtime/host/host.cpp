@@ -98,6 +98,8 @@ void HostRunWindowLoop(int maxFrames) {
       continue;
     }
     unsigned wait = FrameStep();
+    // Time to spare before the next frame decodes a picture that waits, if one does.
+    if (wait > 0 && DecodeOneWaitingPicture()) continue;
     if (ControlHasClient() && wait > kControlTurnMs) wait = kControlTurnMs;
     if (wait > 0 && !Closed() && !reached()) CurrentBackend().Wait(wait);
   }

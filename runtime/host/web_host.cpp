@@ -15,6 +15,7 @@
 
 #include "core/frame_clock.h"
 #include "core/runtime.h"
+#include "display/images.h"
 #include "platform/web/web_backend.h"
 #include "shell/shell.h"
 #include "tessaril_host.h"
@@ -101,6 +102,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_step() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double tessaril_web_last_step_ms() { return g_lastStepMs; }
+
+// Decodes one picture that waits to be decoded, with time the page has to spare; 0 when none
+// waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int tessaril_web_decode_waiting() {
+  return g_web != nullptr && tessaril::Running() && tessaril::DecodeOneWaitingPicture() ? 1 : 0;
+}
 
 // The page's pointer: kind 1 press, 2 move, 3 release, in window coordinates; clicks 2 marks
 // the second press of a double click.

@@ -4,9 +4,8 @@
 #include "platform/platform.h"
 
 namespace tessaril::platform {
-namespace {
 
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
+bool ReadPictureFile(const std::string& path, std::vector<unsigned char>* bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
   unsigned char buffer[65536];
@@ -18,8 +17,6 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
   std::fclose(file);
   return ok;
 }
-
-}  // namespace
 
 void Picture::Allocate(int w, int h) {
   width = w;
@@ -34,7 +31,7 @@ void Picture::Allocate(int w, int h) {
 bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out) {
   out->Clear();
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, &bytes)) return false;
+  if (!ReadPictureFile(path, &bytes)) return false;
   return DecodePictureBytes(bytes, hint, out);
 }
 

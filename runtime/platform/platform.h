@@ -48,11 +48,20 @@ bool LoadPictureFile(const std::string& path, ImageHint hint, Picture* out);
 // Decodes a picture held in memory, as LoadPictureFile does a file's bytes; each backend's
 // decoder provides it. Returns false (and leaves `out` empty) on any failure.
 bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, ImageHint hint, Picture* out);
+// Reads a picture file's bytes whole; false when it cannot be read.
+bool ReadPictureFile(const std::string& path, std::vector<std::uint8_t>* bytes);
+// Whether the bytes are known to decode, without decoding them: true gives the picture's size
+// and promises that DecodePictureBytes succeeds with the same bytes and hint later, so the
+// decoding can wait until the picture is needed; false says nothing (decode now to know).
+bool PictureDecodesLater(const std::vector<std::uint8_t>& bytes, ImageHint hint, int* width,
+                         int* height);
 // Decodes a PNG file held in memory.
 bool DecodePngMemory(const void* data, std::size_t size, Picture* out);
 // The PNG reader on its own, and the general decoder on its own (which also reads PNG), so that
 // tests can hold them against each other. Both leave `out` empty on failure.
 bool DecodePngDirect(const unsigned char* data, std::size_t size, Picture* out);
+// The PNG reader's answer to PictureDecodesLater for a PNG file.
+bool PngDecodesLater(const unsigned char* data, std::size_t size, int* width, int* height);
 bool DecodeWithGeneralDecoder(const unsigned char* data, std::size_t size, Picture* out);
 // Writes BGR rows as a truecolour PNG file.
 bool WritePngFile(const std::string& path, const std::uint8_t* bgr, int stride, int width,

@@ -270,6 +270,12 @@ bool DecodePictureBytes(const std::vector<unsigned char>& bytes, ImageHint hint,
   return ok;
 }
 
+bool PictureDecodesLater(const std::vector<unsigned char>& bytes, ImageHint, int* width,
+                         int* height) {
+  return LooksLikePng(bytes.data(), bytes.size()) &&
+         PngDecodesLater(bytes.data(), bytes.size(), width, height);
+}
+
 bool DecodePngWithStb(const unsigned char* data, std::size_t size, Picture* out) {
   out->Clear();
   return LooksLikePng(data, size) && Decode(data, size, LayoutOf(data, size), out);

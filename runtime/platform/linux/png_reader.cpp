@@ -177,6 +177,9 @@ bool DecodeWithJump(png_structp png, png_infop info, MemoryInput* input, Picture
 
 }  // namespace
 
+// libpng checks what a look short of decoding cannot (every checksum): decode to know.
+bool PngDecodesLater(const unsigned char*, std::size_t, int*, int*) { return false; }
+
 bool DecodePngDirect(const unsigned char* data, std::size_t size, Picture* out) {
   out->Clear();
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);

@@ -722,6 +722,7 @@ Module.tessarilPage = (function () {
       }
       await yieldToPage();
     }
+    mark('mp3 ready');
     return {buffer: buffer, frames: audio.length};
   }
   function startDecodings() {
@@ -759,6 +760,23 @@ Module.tessarilPage = (function () {
   Module.onRuntimeInitialized = function () {
     mark('runtime initialized');
   };
+
+  // ---- The app's memory, made ready while the wasm downloads and compiles ----
+  // The page creates the wasm memory itself before the module is there. The app's start fills
+  // tens of megabytes with its pictures, and the first write to each page of fresh memory costs
+  // the system a fault; writing each page once (its own value back, so nothing changes even
+  // once the module has put its data there) while the page waits for the download moves that
+  // cost off the start. A slice at a time, so the page stays responsive.
+  const MEMORY_PAGE_BYTES = 4096;
+  const MEMORY_SLICE_BYTES = 4 << 20;
+  function touchMemory(from) {
+    if (runtimeInitialized) return;  // the app's start has begun: it touches its own memory
+    const heap = HEAPU8;
+    const end = Math.min(heap.length, from + MEMORY_SLICE_BYTES);
+    for (let i = from; i < end; i += MEMORY_PAGE_BYTES) heap[i] = heap[i];
+    if (end < heap.length) setTimeout(function () { touchMemory(end); }, 0);
+  }
+  setTimeout(function () { touchMemory(0); }, 0);
   // The runtime's side: a ticket for the bytes' decoding; then, each time it asks, the
   // decoding's length in frames (-1 when the browser cannot decode the bytes, -2 while it
   // decodes); then which of the runtime's buffers holds the samples, and whether no other
@@ -840,6 +858,22 @@ Module.tessarilPage = (function () {
     _tessaril_web_tick(time + Math.min(displayPeriod, FRAME_MS) / 2);
     showFrame();
     afterFrames();
+    decodeWaitingPictures(time);
+  }
+
+  // Pictures the app added that wait to be decoded (each is decoded anyway when first drawn):
+  // after the first frame, each animation frame decodes some while half of its refresh period
+  // is left, so that they are ready before the screens that need them.
+  let picturesWaiting = true;
+  function decodeWaitingPictures(time) {
+    if (!picturesWaiting || !firstFrameRun) return;
+    const until = time + displayPeriod / 2;
+    while (performance.now() < until) {
+      if (!_tessaril_web_decode_waiting()) {
+        picturesWaiting = false;
+        return;
+      }
+    }
   }
 
   // ---- GIF recordings: ranges asked for by gif(from, to), and the simulator key's files ----
