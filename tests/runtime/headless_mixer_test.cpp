@@ -16,10 +16,9 @@ using tessaril::platform::CreateHeadlessAudio;
 
 constexpr std::size_t kWavHeaderBytes = 44;
 
-void Collect(std::int16_t left, std::int16_t right, void* context) {
+void Collect(const std::int16_t* frames, std::size_t count, void* context) {
   auto* samples = static_cast<std::vector<std::int16_t>*>(context);
-  samples->push_back(left);
-  samples->push_back(right);
+  samples->insert(samples->end(), frames, frames + 2 * count);
 }
 
 std::vector<std::int16_t> CapturedSamples(const std::filesystem::path& wav) {
