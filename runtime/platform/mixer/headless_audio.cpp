@@ -105,7 +105,8 @@ void AddMusicRun(const std::int16_t* frames, std::size_t position, std::size_t r
   for (std::size_t i = 0; i < count; ++i) mix[i] += source[i];
 }
 
-// Master volume, then clipping to 16 bits.
+// Master volume, then clipping to 16 bits. At full volume sum * 100 / 100 is the sum itself, so
+// the division is left out there.
 void ScaleBlock(const std::int32_t* mix, std::size_t count, int volume, std::int16_t* out) {
   if (volume == kFullVolume) {
     for (std::size_t i = 0; i < count; ++i) {
