@@ -17,9 +17,10 @@ class HeadlessAudio : public AudioOutput {
   virtual void Advance(std::uint32_t ms) = 0;
   virtual bool StartCapture(const std::string& wavPath) = 0;
   virtual void StopCapture() = 0;
-  // Receives every mixed output frame (volume applied, clipped to 16 bits) as it is mixed, for
-  // a backend that plays the mix aloud; null stops it.
-  using FrameSink = void (*)(std::int16_t left, std::int16_t right, void* context);
+  // Receives the mixed output (volume applied, clipped to 16 bits) block by block as it is
+  // mixed, for a backend that plays the mix aloud: `count` stereo frames, interleaved left and
+  // right, valid only during the call. Null stops it.
+  using FrameSink = void (*)(const std::int16_t* frames, std::size_t count, void* context);
   virtual void SetFrameSink(FrameSink sink, void* context) = 0;
 };
 

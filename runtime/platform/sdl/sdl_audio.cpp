@@ -126,10 +126,9 @@ class SdlAudio : public AudioOutput {
     lastTick_ = now;
   }
 
-  static void Collect(std::int16_t left, std::int16_t right, void* context) {
+  static void Collect(const std::int16_t* frames, std::size_t count, void* context) {
     auto* self = static_cast<SdlAudio*>(context);
-    self->mixed_.push_back(left);
-    self->mixed_.push_back(right);
+    self->mixed_.insert(self->mixed_.end(), frames, frames + count * kDevice.channels);
   }
 
   // The audio thread, with the device's lock held: mixes until the buffer is full.

@@ -34,7 +34,7 @@ void PutLittleEndian(std::string* out, std::size_t at, std::uint32_t value, int 
 class RingAudio : public WebAudio {
  public:
   RingAudio() : mixer_(CreateHeadlessAudio()), ring_(kRingFrames * kChannels) {
-    mixer_->SetFrameSink(&RingAudio::OnFrame, this);
+    mixer_->SetFrameSink(&RingAudio::OnFrames, this);
     g_active = this;
   }
   ~RingAudio() override {
@@ -89,24 +89,29 @@ class RingAudio : public WebAudio {
   void Flush() { read_ = count_ = 0; }
 
  private:
-  static void OnFrame(std::int16_t left, std::int16_t right, void* context) {
-    static_cast<RingAudio*>(context)->Queue(left, right);
+  static void OnFrames(const std::int16_t* frames, std::size_t count, void* context) {
+    static_cast<RingAudio*>(context)->Queue(frames, count);
   }
 
-  void Queue(std::int16_t left, std::int16_t right) {
-    if (capturing_) {
-      captured_.push_back(left);
-      captured_.push_back(right);
-    }
+  // Appends a block to the ring in at most two copies; when it is full, the oldest frames make
+  // room, so the ring holds the newest frames in order.
+  void Queue(const std::int16_t* frames, std::size_t count) {
+    if (capturing_) captured_.insert(captured_.end(), frames, frames + count * kChannels);
     if (!g_pageAudioRunning) return;
-    if (count_ == kRingFrames) {  // full: the oldest frame makes room
-      read_ = (read_ + 1) % kRingFrames;
-      --count_;
+    std::size_t write = (read_ + count_) % kRingFrames;
+    const std::size_t waiting = std::min(count_ + count, kRingFrames);
+    if (count > kRingFrames) {  // only the newest frames of the block would stay
+      const std::size_t skipped = count - kRingFrames;
+      frames += skipped * kChannels;
+      write = (write + skipped) % kRingFrames;
+      count = kRingFrames;
     }
-    const std::size_t write = (read_ + count_) % kRingFrames;
-    ring_[write * kChannels] = left;
-    ring_[write * kChannels + 1] = right;
-    ++count_;
+    const std::size_t first = std::min(count, kRingFrames - write);
+    std::copy_n(frames, first * kChannels, ring_.begin() + write * kChannels);
+    std::copy_n(frames + first * kChannels, (count - first) * kChannels, ring_.begin());
+    const std::size_t end = (write + count) % kRingFrames;
+    read_ = (end + kRingFrames - waiting) % kRingFrames;
+    count_ = waiting;
   }
 
   std::unique_ptr<HeadlessAudio> mixer_;

@@ -118,10 +118,9 @@ class Win32Audio : public AudioOutput {
     lastTick_ = now;
   }
 
-  static void Collect(std::int16_t left, std::int16_t right, void* context) {
+  static void Collect(const std::int16_t* frames, std::size_t count, void* context) {
     auto* self = static_cast<Win32Audio*>(context);
-    self->mixed_.push_back(left);
-    self->mixed_.push_back(right);
+    self->mixed_.insert(self->mixed_.end(), frames, frames + count * kDevice.channels);
   }
 
   // No device (no sound card, or Wine without an audio driver): the open fails at once and the
