@@ -65,8 +65,6 @@ Module.tessarilPage = (function () {
   const pending = [];  // input that arrived before the app started
 
   // ---- Start-up: documents from the browser's storage, the journal to replay ----
-  // The browser's storage starts opening while the app's files are still downloading (preInit
-  // runs before they are there); reading the documents at preRun then finds it open.
   // Storage that cannot be opened (a private window, a full quota, storage blocked for the
   // site) leaves the app playing with its documents kept for this session only, and says so in
   // one line on the page.
@@ -81,11 +79,39 @@ Module.tessarilPage = (function () {
     line.textContent = STORAGE_REFUSED;
     line.hidden = false;
   }
+  // The stored documents are read, path and entry, in one transaction as soon as the storage is
+  // open, while the wasm still downloads and compiles; preRun writes them into the file system
+  // (as IDBFS's own sync would), waiting for the read only if it is not done yet.
+  let storedDocuments = null;
+  function readStoredDocuments(db, resolve, reject) {
+    const entries = [];
+    const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+    transaction.onerror = function (event) {
+      event.preventDefault();
+      reject(transaction.error);
+    };
+    transaction.oncomplete = function () { resolve(entries); };
+    transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor().onsuccess = function (event) {
+      const cursor = event.target.result;
+      if (!cursor) return;
+      entries.push([cursor.key, cursor.value]);  // in path order: a folder before its files
+      cursor.continue();
+    };
+  }
   Module.preInit = Module.preInit || [];
   Module.preInit.push(function () {
-    IDBFS.getDB('/Documents', function (error) {
-      if (error) storageRefused(error);
-    });
+    const reading = performance.now();
+    storedDocuments = new Promise(function (resolve, reject) {
+      IDBFS.getDB('/Documents', function (error, db) {
+        if (error) return reject(error);
+        try {
+          readStoredDocuments(db, resolve, reject);
+        } catch (e) {
+          reject(e);
+        }
+      });
+    }).finally(function () { measureFrom('documents read', reading); });
+    storedDocuments.catch(function () {});  // taken up at preRun, which says so on the page
   });
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
@@ -93,12 +119,20 @@ Module.tessarilPage = (function () {
     FS.mkdir('/Documents');
     FS.mount(IDBFS, {}, '/Documents');
     addRunDependency('tessaril-documents');
-    const reading = performance.now();
-    FS.syncfs(true, function (error) {
-      if (error) storageRefused(error);
-      measureFrom('documents read', reading);
-      removeRunDependency('tessaril-documents');
-    });
+    const writing = performance.now();
+    storedDocuments
+      .then(function (entries) {
+        entries.forEach(function (pair) {
+          IDBFS.storeLocalEntry(pair[0], pair[1], function (error) {
+            if (error) console.warn('Tessaril: a stored document could not be restored', error);
+          });
+        });
+      })
+      .catch(storageRefused)
+      .finally(function () {
+        measureFrom('documents written', writing);
+        removeRunDependency('tessaril-documents');
+      });
     if (!page.query.replay) return;
     addRunDependency('tessaril-replay');
     fetch(page.query.replay)
@@ -770,7 +804,9 @@ Module.tessarilPage = (function () {
   const MEMORY_PAGE_BYTES = 4096;
   const MEMORY_SLICE_BYTES = 4 << 20;
   function touchMemory(from) {
-    if (runtimeInitialized) return;  // the app's start has begun: it touches its own memory
+    // Once the module is there the page has no more waiting to fill: the app's start touches
+    // the rest itself.
+    if (Module['asm'] || runtimeInitialized) return;
     const heap = HEAPU8;
     const end = Math.min(heap.length, from + MEMORY_SLICE_BYTES);
     for (let i = from; i < end; i += MEMORY_PAGE_BYTES) heap[i] = heap[i];
