@@ -633,11 +633,12 @@ Module.tessarilPage = (function () {
   function faceLoading(file) {
     if (faces[file] === undefined) {
       const loading = performance.now();
-      faces[file] = fetch(page.fontBase + file)
-        .then(function (response) {
-          if (!response.ok) throw new Error(response.statusText);
-          return response.arrayBuffer();
-        })
+      const early = (window.tessarilEarlyFonts || {})[file];
+      const download = early || fetch(page.fontBase + file).then(function (response) {
+        if (!response.ok) throw new Error(response.statusText);
+        return response.arrayBuffer();
+      });
+      faces[file] = download
         .then(function (bytes) { return new FontFace(faceFamily(file), bytes).load(); })
         .then(function (face) {
           document.fonts.add(face);
@@ -802,7 +803,7 @@ Module.tessarilPage = (function () {
   // once the module has put its data there) while the page waits for the download moves that
   // cost off the start. A slice at a time, so the page stays responsive.
   const MEMORY_PAGE_BYTES = 4096;
-  const MEMORY_SLICE_BYTES = 4 << 20;
+  const MEMORY_SLICE_BYTES = 1 << 20;
   function touchMemory(from) {
     // Once the module is there the page has no more waiting to fill: the app's start touches
     // the rest itself.
