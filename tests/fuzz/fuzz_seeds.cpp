@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-// libjpeg's header needs size_t and FILE declared before it.
-#include <jpeglib.h>
-
+#include "support/jpeg_fixture.h"
 #include "support/png_fixture.h"
 
 namespace {
@@ -33,31 +31,9 @@ Bytes WithPick(std::uint8_t pick, const Bytes& file) {
 }
 
 Bytes Jpeg() {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&info, &buffer, &length);
-  info.image_width = kSeedSide;
-  info.image_height = kSeedSide;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, kJpegQuality, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(kSeedSide * 3);
-  for (int y = 0; y < kSeedSide; ++y) {
-    for (int x = 0; x < kSeedSide * 3; ++x) row[x] = static_cast<JSAMPLE>(x * 10 + y * 20);
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  Bytes out(buffer, buffer + length);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  return testapp::JpegFile(kSeedSide, kSeedSide, kJpegQuality, false, [](int x, int y, int c) {
+    return static_cast<std::uint8_t>((x * 3 + c) * 10 + y * 20);
+  });
 }
 
 // An uncompressed true-colour TGA, 32 bits with alpha or 24 without.

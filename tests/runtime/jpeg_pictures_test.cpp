@@ -1,13 +1,11 @@
 // JPEG files as libjpeg writes them, baseline and progressive, decoded by the picture loader.
 #include <gtest/gtest.h>
 
-#include <cstdio>  // libjpeg's header needs size_t and FILE declared before it
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "support/headless_fixture.h"
+#include "support/jpeg_fixture.h"
 #include "tessaril.h"
 
 namespace {
@@ -18,35 +16,12 @@ constexpr int kJpegQuality = 90;
 
 // A JPEG written by libjpeg: the left half red, the right half blue.
 std::vector<std::uint8_t> Jpeg(int width, int height, bool progressive) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&info, &buffer, &length);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, kJpegQuality, TRUE);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-  for (int x = 0; x < width; ++x) {
-    row[x * 3] = x < width / 2 ? 255 : 0;
-    row[x * 3 + 2] = x < width / 2 ? 0 : 255;
-  }
-  for (int y = 0; y < height; ++y) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::vector<std::uint8_t> out(buffer, buffer + length);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  return testapp::JpegFile(width, height, kJpegQuality, progressive, [width](int x, int, int c) {
+    const bool left = x < width / 2;
+    if (c == 0) return static_cast<std::uint8_t>(left ? 255 : 0);
+    if (c == 2) return static_cast<std::uint8_t>(left ? 0 : 255);
+    return std::uint8_t{0};
+  });
 }
 
 TEST_F(JpegPictures, BaselineAndProgressiveFilesDecode) {
