@@ -58,7 +58,10 @@ check "the silent uninstall exits 0" test $? -eq 0
 source "$here/../support/xvfb.sh"  # wait_until
 check "the uninstall removes the program" wait_until 300 test ! -e "$program/cakeline.exe"
 check "the uninstall removes the program's folder" wait_until 100 test ! -e "$program"
-check "the uninstall removes the Start-menu entries" test ! -e "$menu"
-check "the uninstall removes the installed-programs entry" test -z "$(value DisplayName)"
+# The uninstaller removes the program's files first and its Start-menu entries and registry entry
+# after them, each while it runs on.
+no_installed_entry() { test -z "$(value DisplayName)"; }
+check "the uninstall removes the Start-menu entries" wait_until 100 test ! -e "$menu"
+check "the uninstall removes the installed-programs entry" wait_until 100 no_installed_entry
 check "the uninstall keeps the scores" cmp -s "$scores" "$work/Scores.kept"
 report_checks
